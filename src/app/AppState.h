@@ -1,0 +1,44 @@
+#pragma once
+// The program's state, owned by the window and handed to the operations
+// that need it. Plain data: no widget lives here.
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "settings/Metrics.h"
+#include "settings/Settings.h"
+#include "settings/Translation.h"
+#include "store/LineList.h"
+#include "store/LinksFile.h"
+
+struct AppState {
+  std::string ProgramDir;  // folder of the executable, with a trailing "/"
+
+  LineList FavList;   // every line of links.txt
+  LineList ViewList;  // the lines shown, filtered and sorted
+  std::vector<std::string> FileList;
+  LangLines LangList;
+  LinksFile Links;
+
+  int SelectedFav = 0;  // FavList index of the selected bookmark, -1 for none
+  std::string SortBy;
+  int ListTop = 0;  // first ViewList row drawn
+  int FileTop = 0;
+
+  std::string ExplorerPath;
+  std::string ExplorerFolder;
+  std::string SelectedDir;
+
+  // Title bar dragging and the hot corner.
+  int DragStartX = 0;
+  int DragStartY = 0;
+  bool DragActive = false;
+  bool WasInactive = false;
+  bool StayOnTop = false;
+
+  Settings settings;
+  Metrics metrics;
+
+  std::mt19937 random;
+};

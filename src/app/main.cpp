@@ -1,0 +1,22 @@
+// Tagvane: a keyboard-driven bookmark manager. links.txt and language.txt
+// live beside the executable.
+
+#include <QApplication>
+#include <QScreen>
+
+#include "app/ui/Form1.h"
+#include "platform/qt/QtDesktop.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("tagvane"));
+
+  const std::string programDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+  QtDesktop desktop(nullptr);
+  TForm1 window(desktop.desktop(), programDir);
+
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  window.move(area.center() - window.rect().center());
+  window.show();
+  return app.exec();
+}

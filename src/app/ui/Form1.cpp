@@ -1,0 +1,155 @@
+#include "app/ui/Form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "app/ui/StartUp.h"
+#include "app/ui/WindowChrome.h"
+#include "settings/ui/Theme.h"
+#include "view/ui/ViewOps.h"
+
+TForm1::TForm1(Desktop desktopSeams, std::string programDir, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      desktop(desktopSeams),
+      layout_(this) {
+  setObjectName(QStringLiteral("Form1"));
+  state.ProgramDir = std::move(programDir);
+  resize(632, 428);
+  CreateComponents();
+  BindEvents();
+  FormCreate();
+  // Key preview: the window sees every key before the focused box does.
+  qApp->installEventFilter(this);
+  TimerStart->start();
+}
+
+TForm1::~TForm1() { qApp->removeEventFilter(this); }
+
+void TForm1::relayoutAll() {
+  layout_.apply();
+  for (Panel* panel : findChildren<Panel*>()) panel->relayout();
+}
+
+void TForm1::BindEvents() {
+  connect(TimerStart, &QTimer::timeout, this, &TForm1::TimerStartTimer);
+  connect(TimerClip, &QTimer::timeout, this, &TForm1::TimerClipTimer);
+  connect(TimerResize, &QTimer::timeout, this, &TForm1::TimerResizeTimer);
+  connect(ButtonTheme, &QPushButton::clicked, this, &TForm1::ButtonThemeClick);
+
+  connect(PanelTop, &Panel::mouseDown, this,
+          [this](Qt::MouseButton b, QPoint p) { PanelTopMouseDown(*this, b, p); });
+  connect(PanelTop, &Panel::mouseMove, this, [this](QPoint p) { PanelTopMouseMove(*this, p); });
+  connect(PanelTop, &Panel::mouseUp, this, [this](Qt::MouseButton, QPoint) { PanelTopMouseUp(*this); });
+  connect(PanelMinimize, &Panel::mouseDown, this, [this] { PanelMinimizeMouseDown(*this); });
+  connect(PanelResize, &Panel::mouseDown, this, [this] { PanelResizeMouseDown(*this); });
+  connect(PanelClose, &Panel::mouseDown, this, [this] { PanelCloseMouseDown(*this); });
+
+  connect(PanelCompareFavPath, &Panel::mouseDown, this, [this] { SortByColumn(*this, "path"); });
+  connect(PanelCompareFavTag, &Panel::mouseDown, this, [this] { SortByColumn(*this, "tag"); });
+  connect(PanelCompareFavCount, &Panel::mouseDown, this, [this] { SortByColumn(*this, "count"); });
+  connect(PanelCompareFavDateA, &Panel::mouseDown, this, [this] { SortByColumn(*this, "datea"); });
+  connect(PanelCompareFavDateM, &Panel::mouseDown, this, [this] { SortByColumn(*this, "datem"); });
+  connect(PanelShowDirs, &Panel::mouseDown, this, [this] { PanelShowDirsMouseDown(*this); });
+  connect(PanelShowSettings, &Panel::mouseDown, this, [this] { PanelShowSettingsMouseDown(*this); });
+  connect(PanelShowText, &Panel::mouseDown, this, [this] { PanelShowTextMouseDown(*this); });
+  connect(PanelF6, &Panel::mouseDown, this,
+          [this](Qt::MouseButton b, QPoint) { PanelF6MouseDown(*this, b); });
+
+  connect(ImageSearch, &ImageSurface::mouseDown, this,
+          [this](Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers m) {
+            ImageSearchMouseDown(*this, b, p, m);
+          });
+  connect(ImageSearch, &ImageSurface::wheel, this, [this](int d) { ImageSearchMouseWheel(*this, d); });
+
+  // Bound now, filled in by the features that own them: the help panel, the
+  // search box, popular tags, the bookmark editor, the explorer and viewers.
+  connect(PanelAbout, &Panel::mouseDown, this, [] {});
+  connect(PanelSite, &Panel::mouseDown, this, [] {});
+  connect(MemoSearch, &EditBox::keyUp, this, [] {});
+  connect(MemoSearch, &EditBox::mouseEntered, this, [] {});
+  connect(PanelSearchClose, &Panel::mouseDown, this, [] {});
+  connect(MemoPopular, &EditBox::clicked, this, [] {});
+  connect(MemoTag, &EditBox::mouseEntered, this, [] {});
+  connect(ImageSearch, &ImageSurface::doubleClicked, this, [] {});
+  connect(PanelDelLine, &Panel::mouseDown, this, [] {});
+  connect(ImageFiles, &ImageSurface::mouseDown, this, [] {});
+  connect(ImageFiles, &ImageSurface::doubleClicked, this, [] {});
+  connect(ImageFiles, &ImageSurface::wheel, this, [] {});
+  for (Panel* panel : {PanelFilesClose, PanelFilesUp, PanelSortSize, PanelSortTime, PanelNewFolder,
+                       PanelNewFile, PanelFilesDel, PanelFilesToBookmarks, PanelMD, PanelImgResize,
+                       PanelTextClose})
+    connect(panel, &Panel::mouseDown, this, [] {});
+  connect(MemoRenameFile, &EditBox::keyUp, this, [] {});
+  connect(ImageViewer, &ImageSurface::mouseDown, this, [] {});
+  connect(ImageViewer, &ImageSurface::wheel, this, [] {});
+}
+
+void TForm1::FormCreate() {
+  state.FavList.clear();
+  state.ViewList.clear();
+  state.FileList.clear();
+  state.LangList.clear();
+}
+
+void TForm1::FormClose() {
+  // Every change was saved when it was made: nothing is written here.
+  state.ViewList.clear();
+  state.FavList.clear();
+  state.FileList.clear();
+  state.LangList.clear();
+  TimerClip->stop();
+  TimerResize->stop();
+}
+
+bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
+  switch (key) {
+    case Qt::Key_F11:
+      PanelResizeMouseDown(*this);
+      return true;
+    case Qt::Key_F12:
+      PanelMinimizeMouseDown(*this);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm1::TimerStartTimer() { RunStartSequence(*this); }
+
+void TForm1::TimerClipTimer() {}
+
+void TForm1::TimerResizeTimer() { ::TimerResizeTimer(*this); }
+
+void TForm1::ButtonThemeClick() { ::ButtonThemeClick(*this); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!closed_) {
+    closed_ = true;
+    FormClose();
+  }
+  event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layout_.apply();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && !closed_) {
+    // A key not taken by the focused box travels up to its parents; the
+    // window handles it once, at its first stop.
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = this;
+    if (watched == target && target->window() == this) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      // Errors of a key command are dropped: the window goes on.
+      try {
+        if (FormKeyDown(key->key(), key->modifiers())) return true;
+      } catch (...) {
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}

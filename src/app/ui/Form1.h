@@ -1,0 +1,161 @@
+#pragma once
+// The one window and its component tree. Every component's objectName is its
+// name, so tests find them by it. The window owns the components and the
+// state; the operations live in their subsystems' files.
+
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "app/AppState.h"
+#include "platform/Desktop.h"
+#include "widgets/DockLayout.h"
+#include "widgets/EditBox.h"
+#include "widgets/ImageSurface.h"
+#include "widgets/Panel.h"
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `programDir` is the folder of links.txt and language.txt, with a
+  // trailing "/".
+  TForm1(Desktop desktop, std::string programDir, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  AppState state;
+  Desktop desktop;
+
+  // Top level
+  Panel* PanelLinks = nullptr;
+  QPushButton* ButtonTheme = nullptr;
+  Panel* PanelFiles = nullptr;
+  Panel* PanelImageViewer = nullptr;
+
+  // PanelLinks
+  Panel* PanelMain = nullptr;
+  Panel* PanelTop = nullptr;
+  Panel* PanelPopup = nullptr;
+
+  // Title bar
+  Panel* PanelShowText = nullptr;
+  Panel* PanelShowDirs = nullptr;
+  Panel* PanelShowSettings = nullptr;
+  Panel* PanelMinimize = nullptr;
+  Panel* PanelAbout = nullptr;
+  Panel* PanelResize = nullptr;
+  Panel* PanelClose = nullptr;
+  Panel* PanelTopLB = nullptr;
+
+  // Main area
+  Panel* PanelBottom = nullptr;
+  Panel* PanelLists = nullptr;
+  Panel* PanelInfo = nullptr;
+  Panel* PanelMessage = nullptr;
+
+  // Lists
+  EditBox* MemoPopular = nullptr;
+  Panel* PanelSortMenu = nullptr;
+  ImageSurface* ImageSearch = nullptr;
+  Panel* PanelSearch = nullptr;
+  Panel* PanelSearchLT = nullptr;
+  EditBox* MemoSearch = nullptr;
+  Panel* PanelSearchLB = nullptr;
+  Panel* PanelSearchResults = nullptr;
+  Panel* PanelSearchClose = nullptr;
+  Panel* PanelSearchResultsLB = nullptr;
+
+  // Sort header
+  Panel* PanelCompareFavPath = nullptr;
+  Panel* PanelCompareFavTag = nullptr;
+  Panel* PanelCompareFavCount = nullptr;
+  Panel* PanelCompareFavDateA = nullptr;
+  Panel* PanelCompareFavDateM = nullptr;
+  Panel* PanelF6 = nullptr;
+  Panel* PanelSortMenuLineB = nullptr;
+
+  // Bookmark editor
+  Panel* PanelInfoLineT = nullptr;
+  EditBox* MemoTag = nullptr;
+  Panel* PanelLine1 = nullptr;
+  EditBox* MemoPath = nullptr;
+  Panel* PanelDelLine = nullptr;
+
+  // Help panel
+  Panel* PanelMessageBottom = nullptr;
+  Panel* PanelSite = nullptr;
+  Panel* PanelSiteLB = nullptr;
+  Panel* PanelEmpty3 = nullptr;
+  EditBox* MemoMessage = nullptr;
+
+  // Explorer
+  Panel* PanelFilesLL = nullptr;
+  Panel* PanelFilesInside = nullptr;
+  Panel* PanelFilesDir = nullptr;
+  Panel* PanelFilesClose = nullptr;
+  Panel* PanelFilesDirLB = nullptr;
+  Panel* PanelFilesBottom = nullptr;
+  ImageSurface* ImageFiles = nullptr;
+  Panel* PanelFilesTop = nullptr;
+  Panel* PanelTextViewer = nullptr;
+  Panel* PanelFilesUp = nullptr;
+  Panel* PanelSortSize = nullptr;
+  Panel* PanelSortTime = nullptr;
+  Panel* PanelNewFolder = nullptr;
+  Panel* PanelNewFile = nullptr;
+  Panel* PanelFilesTopLB = nullptr;
+  Panel* PanelFilesBottomLT = nullptr;
+  EditBox* MemoRenameFile = nullptr;
+  Panel* PanelFilePath = nullptr;
+  Panel* PanelFilesBottomLT2 = nullptr;
+  Panel* PanelFilesBottomLB = nullptr;
+  Panel* PanelFilesAction = nullptr;
+  Panel* PanelMD = nullptr;
+  Panel* PanelFilesToBookmarks = nullptr;
+  Panel* PanelFilesDel = nullptr;
+  Panel* PanelImgResize = nullptr;
+  Panel* PanelFilesBottomLB2 = nullptr;
+  Panel* PanelTextViewerTop = nullptr;
+  Panel* PanelTextClose = nullptr;
+  Panel* PanelTextViewerLeft = nullptr;
+  EditBox* MemoTextViewer = nullptr;
+
+  // Image viewer
+  ImageSurface* ImageViewer = nullptr;
+
+  // Timers
+  QTimer* TimerStart = nullptr;
+  QTimer* TimerClip = nullptr;
+  QTimer* TimerResize = nullptr;
+
+  // The thin separator strips, in the order the theme styles them.
+  std::vector<Panel*> separators;
+  // The panels that act as buttons and share the hover look.
+  std::vector<Panel*> hoverPanels;
+
+  void dock(QWidget* child, Dock dock) { layout_.add(child, dock); }
+  void relayoutAll();
+
+  // Event handlers. Those whose behaviour comes later do nothing yet.
+  void FormCreate();
+  void FormClose();
+  bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void TimerStartTimer();
+  void TimerClipTimer();
+  void TimerResizeTimer();
+  void ButtonThemeClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateComponents();
+  void BindEvents();
+
+  DockLayout layout_;
+  bool closed_ = false;
+};

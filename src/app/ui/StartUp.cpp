@@ -1,0 +1,40 @@
+#include "app/ui/StartUp.h"
+
+#include <QApplication>
+#include <chrono>
+
+#include "app/ui/Form1.h"
+#include "app/ui/WindowChrome.h"
+#include "store/ui/LinksOps.h"
+#include "settings/ui/Theme.h"
+#include "view/ui/ViewOps.h"
+
+void RunStartSequence(TForm1& form) {
+  form.TimerStart->stop();
+  form.PanelImageViewer->hide();
+  form.state.FileTop = 0;
+  LoadLinks(form);
+  LoadSettings(form);
+  ApplyWindowSize(form, static_cast<float>(form.state.settings.SizeMainWindow) / 100.0f);
+  DrawList(form);
+  if (form.MemoSearch->isVisible()) {
+    form.MemoSearch->setFocus();
+    form.MemoSearch->selectAll();
+  }
+  QApplication::setApplicationDisplayName(QStringLiteral("Tagvane 2023.04"));
+  form.setWindowTitle(QStringLiteral("Tagvane"));
+  form.TimerClip->setInterval(800);
+  form.TimerClip->start();
+  form.TimerResize->setInterval(100);
+  form.TimerResize->start();
+  form.PanelInfo->hide();
+  form.PanelMessage->hide();
+  form.PanelFiles->hide();
+  form.PanelFilesBottom->hide();
+  form.MemoPopular->hide();
+  form.PanelPopup->hide();
+  form.state.random.seed(static_cast<unsigned>(
+      std::chrono::system_clock::now().time_since_epoch().count()));
+  // Said after the window is up, so the user sees which file it is about.
+  if (form.state.Links.unreadable) form.desktop.prompts->message(form.state.Links.readError);
+}

@@ -1,0 +1,29 @@
+#include "explorer/FileTypes.h"
+
+#include "store/TextCase.h"
+
+const ExtList AudioExts = {".MP3", ".FLAC", ".APE", ".WV",  ".OGG",
+                           ".WAV", ".M4A",  ".M4B", ".AAC", ".OPUS"};
+// "JPEG" has no dot: by containment it still takes ".JPEG".
+const ExtList ImageExts = {".JPG", ".PNG", "JPEG", ".BMP", ".GIF", ".TIF", ".TIFF"};
+const ExtList VideoExts = {".MP4", ".MKV", ".WMV", ".AVI", ".WEBM", ".MPG", ".MPEG"};
+const ExtList DocumentExts = {".TXT", ".CUE", ".INI",   ".LOG",  ".BAT", ".HTM",
+                              ".HTML", ".XML", ".XHTML", ".EPUB", ".PDF"};
+const ExtList ArchiveExts = {".ZIP", ".RAR", ".7Z", ".ISO", ".APK", ".BZ2", ".GZ", ".XZ"};
+const ExtList PackageExts = {".DEB", ".RPM", ".APPIMAGE", ".EXE"};
+const ExtList TextExts = {".TXT", ".CUE", ".LOG", ".ACCURIP", ".INI", ".BAT",
+                          ".SH",  ".PAS", ".KT",  ".CS",      ".PY",  ".JS"};
+
+bool IsOneOf(std::string_view ext, const ExtList& list) {
+  if (ext.empty()) return false;
+  const std::string upper = ToUpperUtf8(ext);
+  for (std::string_view entry : list)
+    if (upper.find(entry) != std::string::npos) return true;
+  return false;
+}
+
+std::string ExtensionOf(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return ToUpperUtf8(name.substr(dot));
+}

@@ -1,0 +1,17 @@
+#include "platform/qt/QtClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "platform/qt/QtText.h"
+
+std::string QtClipboard::text() { return toUtf8(QGuiApplication::clipboard()->text()); }
+
+std::vector<std::string> QtClipboard::mimeTypes() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr) return {};
+  return toUtf8List(data->formats());
+}
+
+void QtClipboard::setText(const std::string& text) { QGuiApplication::clipboard()->setText(toQString(text)); }

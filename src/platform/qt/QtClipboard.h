@@ -1,0 +1,12 @@
+#pragma once
+// The system clipboard (the X CLIPBOARD selection) as UTF-8 text.
+
+#include "platform/Desktop.h"
+
+class QtClipboard final : public ClipboardPort {
+ public:
+  // Empty when the clipboard holds no text.
+  std::string text() override;
+  std::vector<std::string> mimeTypes() override;
+  void setText(const std::string& text) override;
+};

@@ -1,0 +1,62 @@
+#include "platform/qt/QtPrompts.h"
+
+#include <QColor>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "platform/qt/QtText.h"
+
+std::optional<int> QtPrompts::askNumber(const std::string& title, const std::string& prompt, int value,
+                                        int min, int max) {
+  bool ok = false;
+  const int chosen =
+      QInputDialog::getInt(parent_, toQString(title), toQString(prompt), value, min, max, 1, &ok);
+  if (!ok) return std::nullopt;
+  return chosen;
+}
+
+std::optional<std::string> QtPrompts::askText(const std::string& title, const std::string& prompt,
+                                              const std::string& value) {
+  bool ok = false;
+  const QString chosen = QInputDialog::getText(parent_, toQString(title), toQString(prompt),
+                                               QLineEdit::Normal, toQString(value), &ok);
+  if (!ok) return std::nullopt;
+  return toUtf8(chosen);
+}
+
+void QtPrompts::message(const std::string& text) {
+  QMessageBox::information(parent_, QGuiApplication::applicationDisplayName(), toQString(text));
+}
+
+std::optional<std::uint32_t> QtPrompts::chooseColor(std::uint32_t initial) {
+  const QColor start(static_cast<int>(initial & 0xFFu), static_cast<int>((initial >> 8) & 0xFFu),
+                     static_cast<int>((initial >> 16) & 0xFFu));
+  const QColor chosen = QColorDialog::getColor(start, parent_);
+  if (!chosen.isValid()) return std::nullopt;
+  return static_cast<std::uint32_t>(chosen.red()) | static_cast<std::uint32_t>(chosen.green()) << 8 |
+         static_cast<std::uint32_t>(chosen.blue()) << 16;
+}
+
+std::optional<std::string> QtPrompts::chooseFont(const std::string& initialFamily) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, QFont(toQString(initialFamily)), parent_);
+  if (!ok) return std::nullopt;
+  return toUtf8(chosen.family());
+}
+
+std::optional<std::string> QtPrompts::chooseFolder(const std::string& startDir) {
+  const QString chosen = QFileDialog::getExistingDirectory(parent_, QString(), toQString(startDir));
+  if (chosen.isEmpty()) return std::nullopt;
+  return toUtf8(chosen);
+}
+
+std::optional<std::string> QtPrompts::chooseFile(const std::string& startDir) {
+  const QString chosen = QFileDialog::getOpenFileName(parent_, QString(), toQString(startDir));
+  if (chosen.isEmpty()) return std::nullopt;
+  return toUtf8(chosen);
+}

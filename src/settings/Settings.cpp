@@ -1,0 +1,193 @@
+#include "settings/Settings.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+#include "settings/SettingKeys.h"
+#include "store/TextCase.h"
+
+namespace {
+
+constexpr Color White = 0xFFFFFF;
+
+// The second caret-separated field of a line; a line without a caret has
+// an empty tag. Carets survive upper-casing, so this also cuts the cached
+// upper-case form of a line at the same places.
+std::string_view TagField(std::string_view line) {
+  const size_t start = line.find('^');
+  if (start == std::string_view::npos) return {};
+  const size_t end = line.find('^', start + 1);
+  return line.substr(start + 1, end == std::string_view::npos ? end : end - start - 1);
+}
+
+std::string PathField(std::string_view line) { return std::string(line.substr(0, line.find('^'))); }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The keys ReadSettings loads, in the order it reads them.
+enum KeyIndex {
+  kColorFolder,
+  kColorLine,
+  kColorRow,
+  kColorMain,
+  kColorMainText,
+  kColorTag,
+  kColorNumber,
+  kColorTopText,
+  kFontSize,
+  kSizeLine,
+  kSizeRow,
+  kSizeMainWindow,
+  kFontName,
+  kEnableHotCorner,
+  kEnableNotifications,
+  kSizeTop,
+  kRedirect1,
+  kRedirect2,
+  kKeyCount
+};
+
+constexpr std::array<std::string_view, kKeyCount> LoadedKeys = {
+    SettingKey::ColorFolder, SettingKey::ColorLine,       SettingKey::ColorRow,
+    SettingKey::ColorMain,   SettingKey::ColorMainText,   SettingKey::ColorTag,
+    SettingKey::ColorNumber, SettingKey::ColorTopText,    SettingKey::FontSize,
+    SettingKey::SizeLine,    SettingKey::SizeRow,         SettingKey::SizeMainWindow,
+    SettingKey::FontName,    SettingKey::EnableHotCorner, SettingKey::EnableNotifications,
+    SettingKey::SizeTop,     SettingKey::Redirect1,       SettingKey::Redirect2};
+
+// The values of every loaded key, found in one pass from the end of the
+// list: a key's value is the Path of the last line tagged with it, exactly
+// as SettingValue finds it, but without one scan of the whole list per key.
+std::array<std::string, kKeyCount> LastValues(const LineList& FavList) {
+  std::array<std::string, kKeyCount> upperKeys;
+  for (size_t k = 0; k < upperKeys.size(); ++k) upperKeys[k] = ToUpperUtf8(LoadedKeys[k]);
+  const std::string upperPrefix = ToUpperUtf8(SettingKey::Prefix);
+
+  std::array<int, kKeyCount> found;
+  found.fill(-1);
+  int missing = kKeyCount;
+  for (int i = FavList.count() - 1; i >= 0 && missing > 0; --i) {
+    // Most lines are bookmarks: look past the first caret only as far as the
+    // prefix before cutting out the whole tag.
+    const std::string_view line = FavList.upper(i);
+    const size_t caret = line.find('^');
+    if (caret == std::string_view::npos || line.compare(caret + 1, upperPrefix.size(), upperPrefix) != 0)
+      continue;
+    const std::string_view tag = TagField(line);
+    for (size_t k = 0; k < upperKeys.size(); ++k) {
+      if (tag != upperKeys[k]) continue;
+      if (found[k] < 0) {
+        found[k] = i;
+        --missing;
+      }
+      break;
+    }
+  }
+
+  std::array<std::string, kKeyCount> values;
+  for (size_t k = 0; k < values.size(); ++k)
+    if (found[k] >= 0) values[k] = PathField(FavList[found[k]]);
+  return values;
+}
+
+// "from*to" with exactly one "*"; anything else is no redirect.
+void SplitRedirect(const std::string& value, std::string& from, std::string& to) {
+  from.clear();
+  to.clear();
+  const size_t star = value.find('*');
+  if (star == std::string::npos || value.find('*', star + 1) != std::string::npos) return;
+  from = value.substr(0, star);
+  to = value.substr(star + 1);
+}
+
+}  // namespace
+
+Color TextToColor(std::string_view text) {
+  if (text.empty() || text.front() != '#') return White;
+
+  // Blue, green, red: the digits are stored red first but the value keeps
+  // red in the low byte.
+  std::string digits;
+  for (size_t first : {5u, 3u, 1u})
+    for (size_t pos = first; pos < first + 2 && pos < text.size(); ++pos) digits += text[pos];
+  if (digits.empty()) return 0;
+
+  Color value = 0;
+  for (char c : digits) {
+    const int digit = HexDigit(c);
+    if (digit < 0) return 0;
+    value = value * 16 + static_cast<Color>(digit);
+  }
+  return value;
+}
+
+std::string ColorToText(Color color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  return text;
+}
+
+int ReadWholeNumber(std::string_view text, int fallback) {
+  std::string_view body = text;
+  // from_chars takes a minus sign but no plus sign.
+  if (!body.empty() && body.front() == '+') {
+    body.remove_prefix(1);
+    if (body.empty() || body.front() == '-') return fallback;
+  }
+  int value = 0;
+  const char* end = body.data() + body.size();
+  const auto [ptr, ec] = std::from_chars(body.data(), end, value);
+  if (ec != std::errc() || ptr != end) return fallback;
+  return value;
+}
+
+std::string SettingValue(const LineList& FavList, std::string_view key) {
+  const std::string upperKey = ToUpperUtf8(key);
+  for (int i = FavList.count() - 1; i >= 0; --i)
+    if (TagField(FavList.upper(i)) == upperKey) return PathField(FavList[i]);
+  return {};
+}
+
+Settings ReadSettings(const LineList& FavList, const std::function<bool(const std::string&)>& fontInstalled) {
+  const std::array<std::string, kKeyCount> value = LastValues(FavList);
+  Settings s;
+
+  s.ColorFolder = TextToColor(value[kColorFolder]);
+  s.ColorLine = TextToColor(value[kColorLine]);
+  s.ColorRow = TextToColor(value[kColorRow]);
+  s.ColorMain = TextToColor(value[kColorMain]);
+  s.ColorMainText = TextToColor(value[kColorMainText]);
+  s.ColorTag = TextToColor(value[kColorTag]);
+  s.ColorNumber = TextToColor(value[kColorNumber]);
+  s.ColorTopText = TextToColor(value[kColorTopText]);
+
+  s.ColorOrange = TextToColor("#F9B571");
+  s.ColorGreen = TextToColor("#9FE18C");
+  s.ColorRed = TextToColor("#FF6F6F");
+  s.ColorPurple = TextToColor("#C66FFF");
+  s.ColorLavender = TextToColor("#B7B7FF");
+  s.ColorWhite = TextToColor("#FAFAFA");
+
+  s.FontSize = ReadWholeNumber(value[kFontSize], 0);
+  s.SizeLine = ReadWholeNumber(value[kSizeLine], 0);
+  s.SizeRow = ReadWholeNumber(value[kSizeRow], 0);
+  s.SizeMainWindow = ReadWholeNumber(value[kSizeMainWindow], 80);
+
+  s.FontName = value[kFontName];
+  s.EnableHotCorner = value[kEnableHotCorner];
+  s.EnableNotifications = value[kEnableNotifications];
+
+  s.SizeTop = ReadWholeNumber(value[kSizeTop], 42);
+
+  if (s.FontName.empty() || !fontInstalled || !fontInstalled(s.FontName)) s.FontName = "Segoe UI";
+
+  SplitRedirect(value[kRedirect1], s.Redirect1From, s.Redirect1To);
+  SplitRedirect(value[kRedirect2], s.Redirect2From, s.Redirect2To);
+  return s;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Settings are ordinary lines of links.txt whose tag is a "-settings-" key
+// and whose path holds the value.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "store/LineList.h"
+
+// red + 256 * green + 65536 * blue
+using Color = std::uint32_t;
+
+struct Settings {
+  Color ColorFolder = 0xFFFFFF;
+  Color ColorLine = 0xFFFFFF;
+  Color ColorRow = 0xFFFFFF;
+  Color ColorMain = 0xFFFFFF;
+  Color ColorMainText = 0xFFFFFF;
+  Color ColorTag = 0xFFFFFF;
+  Color ColorNumber = 0xFFFFFF;
+  Color ColorTopText = 0xFFFFFF;
+
+  Color ColorOrange = 0;
+  Color ColorGreen = 0;
+  Color ColorRed = 0;
+  Color ColorPurple = 0;
+  Color ColorLavender = 0;
+  Color ColorWhite = 0;
+
+  int FontSize = 0;
+  int SizeLine = 0;
+  int SizeRow = 0;
+  int SizeMainWindow = 80;
+  int SizeTop = 42;
+
+  std::string FontName;
+  std::string EnableHotCorner;
+  std::string EnableNotifications;
+  std::string Redirect1From, Redirect1To;
+  std::string Redirect2From, Redirect2To;
+};
+
+// "#RRGGBB" in either case gives 0xBBGGRR. Without a leading "#" the colour
+// is white; with bad or no digits after it, black. Shorter texts are read
+// from the characters present ("#ABC" is 0x000CAB); characters after the
+// seventh are ignored.
+Color TextToColor(std::string_view text);
+// "#RRGGBB" with upper-case digits; the top byte is ignored.
+std::string ColorToText(Color color);
+
+// A whole number as settings store it: optional sign and decimal digits that
+// fit in 32 bits, nothing else (no spaces); anything else gives `fallback`.
+int ReadWholeNumber(std::string_view text, int fallback);
+
+// Value of a settings key: the Path of the last line whose Tag equals `key`
+// ignoring case; empty when there is none.
+std::string SettingValue(const LineList& FavList, std::string_view key);
+
+// Every settings global from FavList, with the defaults for missing or
+// unreadable values. `fontInstalled` tells whether a family name is among
+// the installed fonts.
+Settings ReadSettings(const LineList& FavList, const std::function<bool(const std::string&)>& fontInstalled);

@@ -1,0 +1,186 @@
+#include "view/ui/ListPainter.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "explorer/FileTypes.h"
+#include "store/FavRecord.h"
+#include "view/ListScroll.h"
+
+namespace {
+
+// Fills from (x0, y0) up to, not including, (x1, y1); nothing when empty.
+void FillBox(QPainter& painter, int x0, int y0, int x1, int y1, Color color) {
+  if (x1 <= x0 || y1 <= y0) return;
+  painter.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), ToQColor(color));
+}
+
+// One-pixel lines as one-pixel boxes: the end point is left out, as with
+// every box here, and no pen width or antialiasing can widen them.
+void HorizontalLine(QPainter& painter, int x0, int x1, int y, Color color) {
+  FillBox(painter, x0, y, x1, y + 1, color);
+}
+
+void VerticalLine(QPainter& painter, int x, int y0, int y1, Color color) {
+  FillBox(painter, x, y0, x + 1, y1, color);
+}
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Text with its top-left corner at (x, y).
+void DrawTextAt(QPainter& painter, int x, int y, std::string_view text, Color color) {
+  if (text.empty()) return;
+  painter.setPen(ToQColor(color));
+  painter.drawText(x, y + painter.fontMetrics().ascent(), ToQString(text));
+}
+
+// A folder name coloured by what it looks like: a name with a short
+// extension by its kind, anything else as a folder.
+Color FolderNameColor(std::string_view name, const Settings& settings) {
+  const std::string ext = ExtensionOf(name);
+  if (ext.empty() || ext.size() > 5) return settings.ColorFolder;
+  if (IsOneOf(ext, AudioExts)) return settings.ColorOrange;
+  if (IsOneOf(ext, ImageExts)) return settings.ColorGreen;
+  if (IsOneOf(ext, VideoExts)) return settings.ColorRed;
+  if (IsOneOf(ext, DocumentExts)) return settings.ColorLavender;
+  if (IsOneOf(ext, ArchiveExts)) return settings.ColorPurple;
+  return settings.ColorWhite;
+}
+
+struct RowBox {
+  int y0;
+  int y1;
+  int right;  // where the row's own background ends, left of the scroll strip
+};
+
+// The name, indented by a third of the width of its parent folder, so that
+// folders sorted by path read like a tree.
+void DrawFolderRow(QPainter& painter, std::string_view path, const RowBox& box,
+                   const AppState& state) {
+  const Metrics& m = state.metrics;
+  const Settings& s = state.settings;
+  FillBox(painter, m.FolderRowX, box.y0, box.right, box.y1, s.ColorMain);
+
+  std::string_view trimmed = path;
+  if (trimmed.ends_with('/')) trimmed.remove_suffix(1);
+  const size_t slash = trimmed.rfind('/');
+  std::string parent;
+  std::string_view name = trimmed;
+  if (slash != std::string_view::npos) {
+    parent = std::string(trimmed.substr(0, slash)) + "/";
+    name = trimmed.substr(slash + 1);
+  }
+  if (name.empty()) name = path;
+
+  const int w = parent.empty() ? 0 : painter.fontMetrics().horizontalAdvance(ToQString(parent));
+  const int x = m.FolderRowX + w / 3;
+  DrawTextAt(painter, x, box.y0, name, FolderNameColor(name, s));
+  VerticalLine(painter, x - 4, box.y0, box.y1, s.ColorNumber);
+}
+
+void DrawBookmarkRow(QPainter& painter, int row, const std::array<std::string_view, 5>& fields,
+                     const RowBox& box, const AppState& state) {
+  const Metrics& m = state.metrics;
+  const Settings& s = state.settings;
+  const auto columnColor = [&](std::string_view column) {
+    return state.SortBy == column ? s.ColorTag : s.ColorMainText;
+  };
+  DrawTextAt(painter, m.ColumnNumberX, box.y0, std::to_string(row + 1), s.ColorNumber);
+  DrawTextAt(painter, m.ColumnPathX + 8, box.y0, fields[0], columnColor("path"));
+  // Only the path is cut off; the later columns may run into each other.
+  FillBox(painter, m.ColumnTagX, box.y0, box.right, box.y1, s.ColorMain);
+  DrawTextAt(painter, m.ColumnTagX + 8, box.y0, fields[1], columnColor("tag"));
+  DrawTextAt(painter, m.ColumnCountX, box.y0, fields[2], columnColor("count"));
+  DrawTextAt(painter, m.ColumnDateAX, box.y0, fields[3], columnColor("datea"));
+  DrawTextAt(painter, m.ColumnDateMX, box.y0, fields[4], columnColor("datem"));
+}
+
+}  // namespace
+
+QColor ToQColor(Color color) {
+  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
+}
+
+void DrawList(QImage& image, const QFont& listFont, AppState& state) {
+  const Settings& s = state.settings;
+  const Metrics& m = state.metrics;
+  const int W = image.width();
+  const int H = image.height();
+
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  FillBox(painter, 0, 0, W, H, s.ColorMain);
+
+  const LineList& view = state.ViewList;
+  const int count = view.count();
+  if (count == 0) return;
+
+  state.ListTop = ClampListTop(state.ListTop, count);
+  const int last = LastDrawnRow(state.ListTop, m.RowsPerPage, count);
+
+  const std::string* selectedLine = nullptr;
+  if (state.SelectedFav >= 0 && state.SelectedFav < state.FavList.count())
+    selectedLine = &state.FavList[state.SelectedFav];
+
+  QFont boldFont = listFont;
+  boldFont.setBold(true);
+  const int rowsRight = W - 2 * m.UnitX - 8;
+  const int lineRight = W - m.ScrollBarWidth;
+
+  for (int i = state.ListTop; i <= last; ++i) {
+    const int k = i - state.ListTop;
+    const RowBox box{k * m.RowHeight, (k + 1) * m.RowHeight - 2, rowsRight};
+    const std::string& line = view[i];
+    const bool selected = selectedLine != nullptr && line == *selectedLine;
+    painter.setFont(selected ? boldFont : listFont);
+
+    const std::array<std::string_view, 5> fields = SplitFavFields(line);
+    if (fields[1] == ".dir")
+      DrawFolderRow(painter, fields[0], box, state);
+    else
+      DrawBookmarkRow(painter, i, fields, box, state);
+
+    if (s.ColorRow != s.ColorMain) HorizontalLine(painter, 0, lineRight, box.y1, s.ColorRow);
+    if (selected) HorizontalLine(painter, 0, lineRight, box.y1, s.ColorLine);
+  }
+
+  VerticalLine(painter, W - m.ScrollBarWidth, 0, H, s.ColorLine);
+  const int p = ScrollMarkerTop(H, state.ListTop, count);
+  FillBox(painter, W - m.ScrollBarWidth + 1, p, W, p + s.SizeLine + 1, s.ColorLine);
+}
+
+void DrawNotice(QImage& image, const QFont& windowFont, const AppState& state,
+                const std::string& text) {
+  const Metrics& m = state.metrics;
+  QFont font = windowFont;
+  if (m.FontHeight + 2 > 0) font.setPixelSize(m.FontHeight + 2);
+
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setFont(font);
+  const int w = painter.fontMetrics().horizontalAdvance(ToQString(text));
+  const int b = RoundHalfEven(w * 1.4);
+
+  const int left = (image.width() - b) / 2;
+  const int right = (image.width() + b) / 2;
+  const int top = image.height() / 2;
+  const int bottom = top + 3 * m.RowHeight;
+
+  FillBox(painter, left, top, right, bottom, 0x000000);
+  // The outline takes the box's own edge pixels.
+  const Color line = state.settings.ColorLine;
+  HorizontalLine(painter, left, right, top, line);
+  HorizontalLine(painter, left, right, bottom - 1, line);
+  VerticalLine(painter, left, top, bottom, line);
+  VerticalLine(painter, right - 1, top, bottom, line);
+
+  DrawTextAt(painter, left + (b - w) / 2, top + m.RowHeight, text, state.settings.ColorMainText);
+}

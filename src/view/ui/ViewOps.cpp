@@ -1,0 +1,174 @@
+#include "view/ui/ViewOps.h"
+
+#include "app/ui/Form1.h"
+#include "settings/Translation.h"
+#include "store/FavRecord.h"
+#include "view/ListScroll.h"
+#include "view/ViewBuild.h"
+#include "view/ui/ListPainter.h"
+
+namespace {
+
+std::string SearchText(const TForm1& form) { return form.MemoSearch->toPlainText().toStdString(); }
+
+void SetSearchText(TForm1& form, const std::string& text) {
+  form.MemoSearch->setPlainText(QString::fromStdString(text));
+}
+
+void SetHeaderCaptions(TForm1& form) {
+  const auto captions = HeaderCaptions(form.state.SortBy, [&form](std::string_view key) {
+    return Translate(form.state.LangList, key);
+  });
+  Panel* headers[] = {form.PanelCompareFavPath, form.PanelCompareFavTag, form.PanelCompareFavCount,
+                      form.PanelCompareFavDateA, form.PanelCompareFavDateM};
+  for (size_t i = 0; i < captions.size(); ++i) headers[i]->setCaption(QString::fromStdString(captions[i]));
+}
+
+// The view modes: a sort and a filter text, then a row.
+void ShowViewMode(TForm1& form, const char* sortBy, const char* filter) {
+  form.PanelFiles->hide();
+  form.state.SortBy = sortBy;
+  RefreshView(form);
+  SetSearchText(form, filter);
+  RunSearch(form, filter);
+}
+
+}  // namespace
+
+void RefreshView(TForm1& form) {
+  AppState& state = form.state;
+  const std::string text = SearchText(form);
+  if (RefreshIsHeld(text)) return;
+
+  if (state.SortBy == "path" || state.SortBy == "tag") {
+    const int count = state.FavList.count();
+    if (state.SelectedFav > count - 1) state.SelectedFav = count - 1;
+    if (state.SelectedFav < 0) state.SelectedFav = 0;
+    const std::string remembered = count > 0 ? state.FavList[state.SelectedFav] : std::string();
+    SortFavList(state.FavList, state.SortBy, state.random);
+    RunSearch(form, text);
+    SelectViewRow(form, state.ViewList.lastIndexOf(remembered));
+  } else if (state.SortBy == "count" || state.SortBy == "datea" || state.SortBy == "datem") {
+    SortFavList(state.FavList, state.SortBy, state.random);
+    RunSearch(form, text);
+    SelectViewRow(form, 0);
+  } else {
+    state.SortBy = "datea";
+    RefreshView(form);
+    return;
+  }
+  SetHeaderCaptions(form);
+}
+
+void RunSearch(TForm1& form, const std::string& text) {
+  AppState& state = form.state;
+  const std::string current = SearchText(form);
+  const std::string trimmed = TrimLeadingControl(current);
+  if (trimmed != current) SetSearchText(form, trimmed);
+
+  const SearchPlan plan = PlanSearch(text, state.FavList.count());
+  switch (plan.kind) {
+    case SearchPlan::Kind::NormalView:
+      if (form.MemoSearch->isVisible() && !form.MemoSearch->hasFocus()) form.MemoSearch->setFocus();
+      form.MemoSearch->clear();
+      RunSearch(form, "https://");
+      return;
+    case SearchPlan::Kind::Unchanged:
+      return;
+    case SearchPlan::Kind::FindFiles:
+      FindFiles(form, plan.text);
+      return;
+    case SearchPlan::Kind::Filter:
+      break;
+  }
+
+  state.ViewList = FilterLines(state.FavList, plan.text);
+  if (!state.ViewList.empty())
+    SelectViewRow(form, 0);
+  else
+    DrawList(form);
+  form.PanelSearchClose->setCaption(QString::fromStdString(
+      ItemsFoundCaption(Translate(state.LangList, "items-found"), state.ViewList.count())));
+}
+
+void SelectViewRow(TForm1& form, int i) {
+  AppState& state = form.state;
+  const int count = state.ViewList.count();
+  if (count == 0) return;
+  i = WrapRow(i, count);
+  state.ListTop = ScrollTopForRow(i, state.ListTop, state.metrics.RowsPerPage);
+  state.SelectedFav = state.FavList.lastIndexOf(state.ViewList[i]);
+  if (state.SelectedFav == -1) {
+    form.MemoPath->clear();
+    form.MemoTag->clear();
+  } else {
+    const FavRecord fav = GetFav(state.FavList, state.SelectedFav);
+    form.MemoPath->setPlainText(QString::fromStdString(fav.Path));
+    form.MemoTag->setPlainText(QString::fromStdString(fav.Tag));
+  }
+  DrawList(form);
+}
+
+void DrawList(TForm1& form) {
+  DrawList(form.ImageSearch->image(), form.font(), form.state);
+  form.ImageSearch->update();
+}
+
+void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text) {
+  DrawNotice(surface->image(), form.font(), form.state, text);
+  surface->update();
+}
+
+void FindFiles(TForm1&, const std::string&) {}
+
+void SortByColumn(TForm1& form, const char* sortBy) {
+  form.state.SortBy = sortBy;
+  RefreshView(form);
+}
+
+void PanelShowDirsMouseDown(TForm1& form) {
+  ShowViewMode(form, "path", ".dir");
+  SelectViewRow(form, FindDownloadsRow(form.state.ViewList));
+}
+
+void PanelShowSettingsMouseDown(TForm1& form) {
+  ShowViewMode(form, "tag", "-settings-");
+  SelectViewRow(form, 0);
+}
+
+void PanelShowTextMouseDown(TForm1& form) {
+  ShowViewMode(form, "datem", ".text");
+  SelectViewRow(form, 0);
+}
+
+void PanelF6MouseDown(TForm1& form, Qt::MouseButton button) {
+  if (button == Qt::LeftButton)
+    SelectViewRow(form, 0);
+  else if (button == Qt::RightButton)
+    SelectViewRow(form, -1);
+}
+
+void ImageSearchMouseWheel(TForm1& form, int delta) {
+  if (delta < 0)
+    form.state.ListTop += 4;
+  else if (delta > 0)
+    form.state.ListTop -= 4;
+  DrawList(form);
+  if (form.PanelInfo->isVisible()) form.PanelInfo->hide();
+  if (form.PanelMessage->isVisible()) form.PanelMessage->hide();
+}
+
+void ImageSearchMouseDown(TForm1& form, Qt::MouseButton, QPoint pos, Qt::KeyboardModifiers) {
+  AppState& state = form.state;
+  const QImage& image = form.ImageSearch->image();
+  if (pos.x() > image.width() - state.metrics.ScrollBarWidth) {
+    const int count = state.ViewList.count();
+    const int t = ScrollStripRow(pos.y(), count, image.height());
+    if (t < count - 1) {
+      state.ListTop = t;
+      DrawList(form);
+      return;
+    }
+  }
+  // Presses on rows act once the row actions exist.
+}

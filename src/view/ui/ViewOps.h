@@ -1,0 +1,32 @@
+#pragma once
+// Building, selecting and drawing the bookmark view on the window.
+
+#include <QPoint>
+#include <Qt>
+#include <string>
+
+class TForm1;
+class ImageSurface;
+
+// Re-sorts FavList by SortBy, rebuilds the view with the search text, keeps
+// or resets the selection and renews the header captions.
+void RefreshView(TForm1& form);
+// The only rebuild of ViewList; see PlanSearch for what a text asks for.
+void RunSearch(TForm1& form, const std::string& text);
+// Selects row i (wrapping), keeps it in view, fills the edit boxes, redraws.
+void SelectViewRow(TForm1& form, int i);
+void DrawList(TForm1& form);
+void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text);
+
+// Searches file names in the bookmarked folders; filled in by the explorer.
+void FindFiles(TForm1& form, const std::string& text);
+
+// Handlers.
+void SortByColumn(TForm1& form, const char* sortBy);
+void PanelShowDirsMouseDown(TForm1& form);
+void PanelShowSettingsMouseDown(TForm1& form);
+void PanelShowTextMouseDown(TForm1& form);
+void PanelF6MouseDown(TForm1& form, Qt::MouseButton button);
+void ImageSearchMouseWheel(TForm1& form, int delta);
+void ImageSearchMouseDown(TForm1& form, Qt::MouseButton button, QPoint pos,
+                          Qt::KeyboardModifiers modifiers);

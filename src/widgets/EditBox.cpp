@@ -1,0 +1,48 @@
+#include "widgets/EditBox.h"
+
+#include <QKeyEvent>
+#include <QTextDocument>
+#include <QTextOption>
+
+EditBox::EditBox(QWidget* parent) : QPlainTextEdit(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void EditBox::setCentered(bool centered) {
+  QTextOption option = document()->defaultTextOption();
+  option.setAlignment(centered ? Qt::AlignHCenter : Qt::AlignLeft);
+  document()->setDefaultTextOption(option);
+}
+
+void EditBox::setColors(const QColor& text, const QColor& background) {
+  QPalette p = palette();
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Base, background);
+  p.setColor(QPalette::Window, background);
+  setPalette(p);
+}
+
+void EditBox::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && !lineBreaksAllowed_) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void EditBox::keyReleaseEvent(QKeyEvent* event) {
+  QPlainTextEdit::keyReleaseEvent(event);
+  Q_EMIT keyUp(event->key(), event->modifiers());
+}
+
+void EditBox::enterEvent(QEnterEvent* event) {
+  QPlainTextEdit::enterEvent(event);
+  Q_EMIT mouseEntered();
+}
+
+void EditBox::mouseReleaseEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseReleaseEvent(event);
+  Q_EMIT clicked();
+}

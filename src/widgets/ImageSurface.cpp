@@ -1,0 +1,36 @@
+#include "widgets/ImageSurface.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+ImageSurface::ImageSurface(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ImageSurface::setImageSize(int w, int h) {
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  if (image_.width() == w && image_.height() == h) return;
+  image_ = QImage(w, h, QImage::Format_RGB32);
+  image_.fill(Qt::black);
+}
+
+void ImageSurface::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Window));
+  painter.drawImage(0, 0, image_);
+}
+
+void ImageSurface::mousePressEvent(QMouseEvent* event) {
+  Q_EMIT mouseDown(event->button(), event->position().toPoint(), event->modifiers());
+}
+
+void ImageSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+  Q_EMIT doubleClicked(event->position().toPoint());
+}
+
+void ImageSurface::wheelEvent(QWheelEvent* event) {
+  Q_EMIT wheel(event->angleDelta().y());
+  event->accept();
+}

@@ -1,0 +1,462 @@
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QtTest>
+
+#include <string>
+
+#include "app/AppState.h"
+#include "view/ui/ListPainter.h"
+
+namespace {
+
+// Every colour different, so a pixel tells which colour was drawn there.
+Settings DistinctColors() {
+  Settings s;
+  s.ColorMain = 0x202020;
+  s.ColorMainText = 0xE0E0E0;
+  s.ColorRow = 0x004080;
+  s.ColorLine = 0x00C0FF;
+  s.ColorFolder = 0x40FFC0;
+  s.ColorTag = 0xF0A030;
+  s.ColorNumber = 0x00A0A0;
+  s.ColorTopText = 0x123456;
+  s.ColorOrange = 0x0080FF;
+  s.ColorGreen = 0x00FF00;
+  s.ColorRed = 0x0000FF;
+  s.ColorPurple = 0x800080;
+  s.ColorLavender = 0xFAE6E6;
+  s.ColorWhite = 0xFFFFFF;
+  s.SizeLine = 1;
+  return s;
+}
+
+// The metrics of a 1536 x 864 window.
+Metrics TestMetrics() {
+  Metrics m;
+  m.UnitX = 36;
+  m.UnitY = 37;
+  m.FontHeight = 18;
+  m.RowHeight = 24;
+  m.RowsPerPage = 30;
+  m.ColumnNumberX = 9;
+  m.ColumnPathX = 65;
+  m.ColumnTagX = 756;
+  m.ColumnCountX = 1091;
+  m.ColumnDateAX = 1152;
+  m.ColumnDateMX = 1332;
+  m.FolderRowX = 9;
+  m.ScrollBarWidth = 36;
+  return m;
+}
+
+std::string Bookmark(int i) {
+  return "https://example.com/page" + std::to_string(i) + "^news^" + std::to_string(1234 + i) +
+         "^23.04.01 12:00:00^23.04.02 10:20:30";
+}
+
+Color ColorAt(const QImage& image, int x, int y) {
+  const QRgb rgb = image.pixel(x, y);
+  return static_cast<Color>(qRed(rgb)) + 256u * static_cast<Color>(qGreen(rgb)) +
+         65536u * static_cast<Color>(qBlue(rgb));
+}
+
+bool HasColor(const QImage& image, const QRect& region, Color color) {
+  const QRect area = region.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (ColorAt(image, x, y) == color) return true;
+  return false;
+}
+
+bool OnlyColor(const QImage& image, const QRect& region, Color color) {
+  const QRect area = region.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (ColorAt(image, x, y) != color) return false;
+  return true;
+}
+
+// Columns that hold anything other than `background` within the rows
+// top..bottom-1: first and last, or -1 and -1 when there is none.
+QPair<int, int> InkSpan(const QImage& image, int left, int right, int top, int bottom,
+                        Color background) {
+  int first = -1;
+  int last = -1;
+  for (int x = left; x < right; ++x)
+    for (int y = top; y < bottom; ++y)
+      if (ColorAt(image, x, y) != background) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+}  // namespace
+
+class TestListPainter : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init();
+  void emptyViewIsPlainBackground();
+  void rowSeparators_data();
+  void rowSeparators();
+  void selectedRowsAreUnderlinedAndBold();
+  void selectionOutsideFavListSelectsNothing();
+  void endOfLongListAndScrollStrip_data();
+  void endOfLongListAndScrollStrip();
+  void shortListStaysAtTop_data();
+  void shortListStaysAtTop();
+  void sortColumnIsHighlighted_data();
+  void sortColumnIsHighlighted();
+  void longPathIsCutAtTagColumn();
+  void folderRows_data();
+  void folderRows();
+  void folderRowIndentedByParentWidth();
+  void noticeBox();
+  void noticeOn600WideImage();
+
+ private:
+  QImage listImage() const;
+  void addBookmarks(int count);
+  int y1(int k) const { return (k + 1) * state.metrics.RowHeight - 2; }
+  int lineRight(const QImage& image) const { return image.width() - state.metrics.ScrollBarWidth; }
+
+  AppState state;
+  QFont font;
+};
+
+void TestListPainter::init() {
+  state = AppState();
+  state.settings = DistinctColors();
+  state.metrics = TestMetrics();
+  state.SelectedFav = -1;
+  font = QFont(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(state.metrics.FontHeight);
+}
+
+// The size of the list surface of a 1536 x 864 window; filled with a colour
+// nothing draws, so untouched pixels show.
+QImage TestListPainter::listImage() const {
+  QImage image(43 * state.metrics.UnitX, 24 * state.metrics.UnitY, QImage::Format_RGB32);
+  image.fill(QColor(1, 2, 3));
+  return image;
+}
+
+void TestListPainter::addBookmarks(int count) {
+  for (int i = 0; i < count; ++i) state.FavList.append(Bookmark(i));
+  state.ViewList = state.FavList;
+}
+
+void TestListPainter::emptyViewIsPlainBackground() {
+  addBookmarks(20);
+  state.ViewList.clear();
+  state.ListTop = 7;
+  QImage image = listImage();
+  DrawList(image, font, state);
+  QVERIFY(OnlyColor(image, image.rect(), state.settings.ColorMain));
+}
+
+void TestListPainter::rowSeparators_data() {
+  QTest::addColumn<bool>("rowColorIsMain");
+  QTest::newRow("distinct row colour") << false;
+  QTest::newRow("row colour equals background") << true;
+}
+
+void TestListPainter::rowSeparators() {
+  QFETCH(bool, rowColorIsMain);
+  const Settings& s = state.settings;
+  if (rowColorIsMain) state.settings.ColorRow = s.ColorMain;
+  addBookmarks(3);
+  QImage image = listImage();
+  DrawList(image, font, state);
+
+  const Color expected = rowColorIsMain ? s.ColorMain : s.ColorRow;
+  for (int k = 0; k < 3; ++k) {
+    QCOMPARE(ColorAt(image, 0, y1(k)), expected);
+    QCOMPARE(ColorAt(image, lineRight(image) - 1, y1(k)), expected);
+    QCOMPARE(ColorAt(image, 0, y1(k) + 1), s.ColorMain);
+  }
+  // The line stops at the scroll strip.
+  QCOMPARE(ColorAt(image, lineRight(image), y1(0)), s.ColorLine);
+  QCOMPARE(ColorAt(image, lineRight(image) + 1, y1(0)), s.ColorMain);
+  // Nothing below the last row.
+  QVERIFY(OnlyColor(image, QRect(0, y1(2) + 1, lineRight(image), image.height()), s.ColorMain));
+}
+
+void TestListPainter::selectedRowsAreUnderlinedAndBold() {
+  const Settings& s = state.settings;
+  // The same line twice: both copies count as selected.
+  for (const std::string& line : {Bookmark(0), Bookmark(1), Bookmark(2), Bookmark(1)})
+    state.FavList.append(line);
+  state.ViewList = state.FavList;
+
+  QImage plain = listImage();
+  DrawList(plain, font, state);
+
+  state.SelectedFav = 3;
+  QImage image = listImage();
+  DrawList(image, font, state);
+
+  for (int k = 0; k < 4; ++k) {
+    const bool selected = k == 1 || k == 3;
+    const Color expected = selected ? s.ColorLine : s.ColorRow;
+    QCOMPARE(ColorAt(image, 0, y1(k)), expected);
+    QCOMPARE(ColorAt(image, lineRight(image) - 1, y1(k)), expected);
+    // Bold text differs from the regular drawing of the same row.
+    const QImage row = image.copy(0, k * 24, lineRight(image), 22);
+    QCOMPARE(row != plain.copy(0, k * 24, lineRight(image), 22), selected);
+  }
+
+  // The underline covers the separator even when separators are off.
+  state.settings.ColorRow = s.ColorMain;
+  DrawList(image, font, state);
+  QCOMPARE(ColorAt(image, 0, y1(0)), s.ColorMain);
+  QCOMPARE(ColorAt(image, 0, y1(1)), s.ColorLine);
+  QCOMPARE(ColorAt(image, 0, y1(3)), s.ColorLine);
+}
+
+void TestListPainter::selectionOutsideFavListSelectsNothing() {
+  addBookmarks(4);
+  state.SelectedFav = 4;
+  QImage image = listImage();
+  DrawList(image, font, state);
+  for (int k = 0; k < 4; ++k) QCOMPARE(ColorAt(image, 0, y1(k)), state.settings.ColorRow);
+}
+
+void TestListPainter::endOfLongListAndScrollStrip_data() {
+  QTest::addColumn<int>("listTop");
+  QTest::newRow("last ten rows") << 90;
+  QTest::newRow("far past the end") << 500;
+}
+
+void TestListPainter::endOfLongListAndScrollStrip() {
+  QFETCH(int, listTop);
+  const Settings& s = state.settings;
+  addBookmarks(100);
+  state.ListTop = listTop;
+  QImage image = listImage();
+  DrawList(image, font, state);
+
+  QCOMPARE(state.ListTop, 90);
+  // Rows 91 to 100 at the top, background below.
+  QCOMPARE(ColorAt(image, 0, y1(9)), s.ColorRow);
+  QCOMPARE(ColorAt(image, 0, y1(10)), s.ColorMain);
+  QVERIFY(OnlyColor(image, QRect(0, y1(9) + 1, lineRight(image), image.height()), s.ColorMain));
+
+  const int W = image.width();
+  const int H = image.height();
+  const int strip = lineRight(image);
+  QCOMPARE(ColorAt(image, strip, 0), s.ColorLine);
+  QCOMPARE(ColorAt(image, strip, H - 1), s.ColorLine);
+  QCOMPARE(ColorAt(image, strip - 1, H - 1), s.ColorMain);
+
+  // The marker stands at 90 percent of the height, SizeLine + 1 pixels high.
+  const int p = H * 90 / 100;
+  QCOMPARE(ColorAt(image, strip + 1, p), s.ColorLine);
+  QCOMPARE(ColorAt(image, W - 1, p), s.ColorLine);
+  QCOMPARE(ColorAt(image, W - 1, p + 1), s.ColorLine);
+  QCOMPARE(ColorAt(image, W - 1, p - 1), s.ColorMain);
+  QCOMPARE(ColorAt(image, W - 1, p + 2), s.ColorMain);
+}
+
+void TestListPainter::shortListStaysAtTop_data() {
+  QTest::addColumn<int>("listTop");
+  QTest::newRow("below the end") << 2;
+  QTest::newRow("past the end") << 5;
+  QTest::newRow("negative") << -7;
+}
+
+void TestListPainter::shortListStaysAtTop() {
+  QFETCH(int, listTop);
+  addBookmarks(3);
+  state.ListTop = listTop;
+  QImage image = listImage();
+  DrawList(image, font, state);
+  QCOMPARE(state.ListTop, 0);
+  // The marker at the top: the view starts at its first row.
+  QCOMPARE(ColorAt(image, image.width() - 1, 0), state.settings.ColorLine);
+  QCOMPARE(ColorAt(image, 0, y1(2)), state.settings.ColorRow);
+}
+
+void TestListPainter::sortColumnIsHighlighted_data() {
+  QTest::addColumn<QString>("sortBy");
+  QTest::addColumn<int>("column");  // index into the column regions, -1 for none
+  QTest::newRow("path") << QStringLiteral("path") << 0;
+  QTest::newRow("tag") << QStringLiteral("tag") << 1;
+  QTest::newRow("count") << QStringLiteral("count") << 2;
+  QTest::newRow("datea") << QStringLiteral("datea") << 3;
+  QTest::newRow("datem") << QStringLiteral("datem") << 4;
+  QTest::newRow("unknown key") << QStringLiteral("Path") << -1;
+}
+
+void TestListPainter::sortColumnIsHighlighted() {
+  QFETCH(QString, sortBy);
+  QFETCH(int, column);
+  const Settings& s = state.settings;
+  const Metrics& m = state.metrics;
+  addBookmarks(1);
+  state.SortBy = sortBy.toStdString();
+  QImage image = listImage();
+  DrawList(image, font, state);
+
+  const int edges[] = {m.ColumnPathX,   m.ColumnTagX,   m.ColumnCountX,
+                       m.ColumnDateAX, m.ColumnDateMX, lineRight(image)};
+  for (int c = 0; c < 5; ++c) {
+    const QRect region(edges[c], 0, edges[c + 1] - edges[c], 22);
+    const Color wanted = c == column ? s.ColorTag : s.ColorMainText;
+    const Color other = c == column ? s.ColorMainText : s.ColorTag;
+    QVERIFY2(HasColor(image, region, wanted), qPrintable(QString::number(c)));
+    QVERIFY2(!HasColor(image, region, other), qPrintable(QString::number(c)));
+  }
+  const QRect number(m.ColumnNumberX, 0, m.ColumnPathX - m.ColumnNumberX, 22);
+  QVERIFY(HasColor(image, number, s.ColorNumber));
+}
+
+void TestListPainter::longPathIsCutAtTagColumn() {
+  const Metrics& m = state.metrics;
+  state.FavList.append("https://example.com/" + std::string(300, 'E') + "^news^3^^");
+  state.ViewList = state.FavList;
+  state.SortBy = "path";
+  QImage image = listImage();
+  DrawList(image, font, state);
+  QVERIFY(HasColor(image, QRect(m.ColumnPathX, 0, m.ColumnTagX - m.ColumnPathX, 22),
+                   state.settings.ColorTag));
+  // The cut reaches to 2 * UnitX + 8 before the right edge of the surface.
+  const int cutRight = image.width() - 2 * m.UnitX - 8;
+  QVERIFY(!HasColor(image, QRect(m.ColumnTagX, 0, cutRight - m.ColumnTagX, 22),
+                    state.settings.ColorTag));
+}
+
+void TestListPainter::folderRows_data() {
+  const Settings s = DistinctColors();
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<Color>("color");
+  QTest::newRow("plain folder") << QStringLiteral("/home/user/Music") << s.ColorFolder;
+  QTest::newRow("trailing slash") << QStringLiteral("/home/user/Music/") << s.ColorFolder;
+  QTest::newRow("video") << QStringLiteral("/videos/clip.mp4") << s.ColorRed;
+  QTest::newRow("extension over 5 characters")
+      << QStringLiteral("/apps/setup.AppImage") << s.ColorFolder;
+  QTest::newRow("audio") << QStringLiteral("/music/song.flac") << s.ColorOrange;
+  QTest::newRow("image without dot in the list") << QStringLiteral("/pics/a.JPEG")
+                                                 << s.ColorGreen;
+  QTest::newRow("document") << QStringLiteral("/docs/manual.pdf") << s.ColorLavender;
+  QTest::newRow("archive") << QStringLiteral("/backup/old.tar.gz") << s.ColorPurple;
+  QTest::newRow("other extension") << QStringLiteral("/src/project.cpp") << s.ColorWhite;
+  QTest::newRow("hidden folder") << QStringLiteral("/home/user/.config") << s.ColorFolder;
+}
+
+void TestListPainter::folderRows() {
+  QFETCH(QString, path);
+  QFETCH(Color, color);
+  state.FavList.append(path.toStdString() + "^.dir^0^23.04.01 12:00:00^");
+  state.ViewList = state.FavList;
+  QImage image = listImage();
+  DrawList(image, font, state);
+
+  const QRect row(0, 0, lineRight(image), 22);
+  QVERIFY(HasColor(image, row, color));
+  const Settings& s = state.settings;
+  for (Color other : {s.ColorFolder, s.ColorRed, s.ColorOrange, s.ColorGreen, s.ColorLavender,
+                      s.ColorPurple, s.ColorWhite})
+    if (other != color) QVERIFY(!HasColor(image, row, other));
+}
+
+void TestListPainter::folderRowIndentedByParentWidth() {
+  const Settings& s = state.settings;
+  state.FavList.append(std::string("/home/user/Music^.dir^0^^"));
+  state.ViewList = state.FavList;
+  QImage image = listImage();
+  DrawList(image, font, state);
+
+  const QFontMetrics metrics(font);
+  const int x = state.metrics.FolderRowX + metrics.horizontalAdvance(QStringLiteral("/home/user/")) / 3;
+  // The tree line just left of the name, and nothing left of it: no number,
+  // no parent text.
+  QCOMPARE(ColorAt(image, x - 4, 0), s.ColorNumber);
+  QCOMPARE(ColorAt(image, x - 4, 21), s.ColorNumber);
+  QVERIFY(OnlyColor(image, QRect(0, 0, x - 4, 22), s.ColorMain));
+  QVERIFY(OnlyColor(image, QRect(x - 3, 0, 3, 22), s.ColorMain));
+  // Only the name is drawn.
+  const auto [first, last] = InkSpan(image, x, lineRight(image), 0, 22, s.ColorMain);
+  QVERIFY(first >= x);
+  QVERIFY(last <= x + metrics.horizontalAdvance(QStringLiteral("Music")) + 1);
+}
+
+void TestListPainter::noticeBox() {
+  const Settings& s = state.settings;
+  QImage image = listImage();
+  image.fill(ToQColor(s.ColorMain));
+  const std::string text = "Undeletable settings line";
+  DrawNotice(image, font, state, text);
+
+  QFont noticeFont = font;
+  noticeFont.setPixelSize(state.metrics.FontHeight + 2);
+  const int w = QFontMetrics(noticeFont).horizontalAdvance(QString::fromStdString(text));
+  const int b = RoundHalfEven(w * 1.4);
+  const int left = (image.width() - b) / 2;
+  const int right = (image.width() + b) / 2;
+  const int top = image.height() / 2;
+  const int bottom = top + 3 * state.metrics.RowHeight;
+
+  const int mid = top + 10;
+  QCOMPARE(ColorAt(image, left - 1, mid), s.ColorMain);
+  QCOMPARE(ColorAt(image, left, mid), s.ColorLine);
+  QCOMPARE(ColorAt(image, left + 1, mid), Color{0});
+  QCOMPARE(ColorAt(image, right - 2, mid), Color{0});
+  QCOMPARE(ColorAt(image, right - 1, mid), s.ColorLine);
+  QCOMPARE(ColorAt(image, right, mid), s.ColorMain);
+  QCOMPARE(ColorAt(image, left + 5, top - 1), s.ColorMain);
+  QCOMPARE(ColorAt(image, left + 5, top), s.ColorLine);
+  QCOMPARE(ColorAt(image, left + 5, bottom - 1), s.ColorLine);
+  QCOMPARE(ColorAt(image, left + 5, bottom), s.ColorMain);
+  QVERIFY(OnlyColor(image, QRect(left + 1, top + 1, b - 2, state.metrics.RowHeight - 1), 0));
+
+  const int textX = left + (b - w) / 2;
+  const auto [first, last] =
+      InkSpan(image, left + 1, right - 1, top + state.metrics.RowHeight, bottom - 1, 0);
+  QVERIFY(first >= textX - 1);
+  QVERIFY(first <= textX + 3);
+  QVERIFY(last <= textX + w);
+  QVERIFY(HasColor(image, QRect(left, top, b, bottom - top), s.ColorMainText));
+}
+
+void TestListPainter::noticeOn600WideImage() {
+  const Settings& s = state.settings;
+  QFont noticeFont = font;
+  noticeFont.setPixelSize(state.metrics.FontHeight + 2);
+  const QFontMetrics metrics(noticeFont);
+  // A text exactly 200 pixels wide in the notice font.
+  QString text;
+  for (int n = 1; n < 40 && text.isEmpty(); ++n)
+    for (int i = 0; i < 12; ++i) {
+      const QString candidate = QString(n, QLatin1Char('m')) + QString(i, QLatin1Char('i'));
+      if (metrics.horizontalAdvance(candidate) == 200) {
+        text = candidate;
+        break;
+      }
+    }
+  QVERIFY(!text.isEmpty());
+
+  QImage image(600, 400, QImage::Format_RGB32);
+  image.fill(ToQColor(s.ColorMain));
+  DrawNotice(image, font, state, text.toStdString());
+
+  // 280 pixels wide, from 160 up to 440.
+  QCOMPARE(ColorAt(image, 159, 210), s.ColorMain);
+  QCOMPARE(ColorAt(image, 160, 210), s.ColorLine);
+  QCOMPARE(ColorAt(image, 161, 210), Color{0});
+  QCOMPARE(ColorAt(image, 439, 210), s.ColorLine);
+  QCOMPARE(ColorAt(image, 440, 210), s.ColorMain);
+  QCOMPARE(ColorAt(image, 300, 200), s.ColorLine);
+  QCOMPARE(ColorAt(image, 300, 200 + 3 * 24 - 1), s.ColorLine);
+  QCOMPARE(ColorAt(image, 300, 200 + 3 * 24), s.ColorMain);
+  const auto [first, last] = InkSpan(image, 161, 439, 224, 271, 0);
+  QVERIFY(first >= 199 && first <= 203);
+  QVERIFY(last <= 400);
+}
+
+QTEST_MAIN(TestListPainter)
+#include "tst_listpainter.moc"
