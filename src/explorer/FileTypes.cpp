@@ -2,12 +2,11 @@
 
 #include "store/TextCase.h"
 
-const ExtList AudioExts = {".MP3", ".FLAC", ".APE", ".WV",  ".OGG",
-                           ".WAV", ".M4A",  ".M4B", ".AAC", ".OPUS"};
+const ExtList AudioExts = {".MP3", ".FLAC", ".APE", ".WV", ".OGG", ".WAV", ".M4A", ".M4B", ".AAC", ".OPUS"};
 // "JPEG" has no dot: by containment it still takes ".JPEG".
 const ExtList ImageExts = {".JPG", ".PNG", "JPEG", ".BMP", ".GIF", ".TIF", ".TIFF"};
 const ExtList VideoExts = {".MP4", ".MKV", ".WMV", ".AVI", ".WEBM", ".MPG", ".MPEG"};
-const ExtList DocumentExts = {".TXT", ".CUE", ".INI",   ".LOG",  ".BAT", ".HTM",
+const ExtList DocumentExts = {".TXT",  ".CUE", ".INI",   ".LOG",  ".BAT", ".HTM",
                               ".HTML", ".XML", ".XHTML", ".EPUB", ".PDF"};
 const ExtList ArchiveExts = {".ZIP", ".RAR", ".7Z", ".ISO", ".APK", ".BZ2", ".GZ", ".XZ"};
 const ExtList PackageExts = {".DEB", ".RPM", ".APPIMAGE", ".EXE"};

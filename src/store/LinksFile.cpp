@@ -235,15 +235,16 @@ SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool w
   TempFile temp(tempPath, fd);
 
   if (!WriteLines(temp.fd(), lines, withBom)) return failed(errno);
-  if (::fsync(temp.fd()) != 0) return failed(errno);
   // Owner first: a change of owner clears set-id bits that the mode restores.
   // Both are best effort: only a privileged user can give a file away, and
   // file systems without Unix permissions refuse a mode they cannot keep;
-  // neither is a reason to refuse the save.
+  // neither is a reason to refuse the save. Set before the sync, so that
+  // they are as durable as the text.
   if (hadOld && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
     (void)::fchown(temp.fd(), old.st_uid, old.st_gid);
   const mode_t mode = hadOld ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
   (void)::fchmod(temp.fd(), mode);
+  if (::fsync(temp.fd()) != 0) return failed(errno);
   if (temp.close() != 0) return failed(errno);
   if (::rename(tempPath.c_str(), target.c_str()) != 0) return failed(errno);
   temp.markRenamed();

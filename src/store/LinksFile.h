@@ -35,7 +35,9 @@ struct SaveResult {
 // Writes every line followed by LF to a temporary file beside `path`,
 // syncs it, gives it the old file's permissions and renames it over the
 // old file. A symlinked `path` is replaced at its target. On failure the
-// old file is untouched and the temporary file removed.
+// old file is untouched and the temporary file removed; the one exception is
+// a failed sync of the folder after the rename: the new text is then in
+// place but may not survive a power cut, and that is reported as a failure.
 SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool withBom);
 
 // State of links.txt for one run of the program.

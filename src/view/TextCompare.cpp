@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "store/TextCase.h"
-
 namespace {
 int FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 }  // namespace
@@ -23,7 +21,18 @@ int CompareTextAscii(std::string_view a, std::string_view b) {
 
 // std::string compares through char_traits<char>, which orders bytes as
 // unsigned char, so the folded text orders exactly like CompareTextAscii.
-std::string AsciiSortKey(std::string_view text) { return ToUpperAscii(text); }
+std::string AsciiSortKey(std::string_view text) {
+  std::string key;
+  AppendAsciiSortKey(key, text);
+  return key;
+}
+
+void AppendAsciiSortKey(std::string& key, std::string_view text) {
+  const size_t start = key.size();
+  key.append(text);
+  for (size_t i = start; i < key.size(); ++i)
+    if (key[i] >= 'a' && key[i] <= 'z') key[i] = static_cast<char>(key[i] - 32);
+}
 
 bool ContainsNoCase(std::string_view haystackUpper, std::string_view needleUpper) {
   if (needleUpper.empty()) return false;

@@ -11,6 +11,8 @@ int CompareTextAscii(std::string_view a, std::string_view b);
 // The key whose plain byte order (std::string comparison) is the order of
 // CompareTextAscii: the text with a..z upper-cased.
 std::string AsciiSortKey(std::string_view text);
+// The same key appended to `key`, for keys built from several fields.
+void AppendAsciiSortKey(std::string& key, std::string_view text);
 
 // Whether `haystackUpper` contains `needleUpper`; both already upper-cased
 // with ToUpperUtf8. An empty needle is contained in nothing.

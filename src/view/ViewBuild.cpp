@@ -8,20 +8,12 @@
 
 #include "store/FavRecord.h"
 #include "store/TextCase.h"
+#include "view/TextCompare.h"
 
 namespace {
 
 enum Field { kPath = 0, kTag = 1, kCount = 2, kDateA = 3, kDateM = 4 };
 using Fields = std::array<std::string_view, 5>;
-
-// Appends `text` with a..z upper-cased: the byte order of such keys is the
-// order of CompareTextAscii.
-void AppendFolded(std::string& key, std::string_view text) {
-  const size_t start = key.size();
-  key.append(text);
-  for (size_t i = start; i < key.size(); ++i)
-    if (key[i] >= 'a' && key[i] <= 'z') key[i] = static_cast<char>(key[i] - 32);
-}
 
 // A visit count as stored: optional sign and decimal digits, nothing else.
 // Anything else, or a value outside 32 bits, reads as 0.
@@ -53,10 +45,24 @@ std::uint64_t PackBigEndian(std::string_view bytes) {
   return packed;
 }
 
+// Lines live wherever they were allocated, and after a sort they are read in
+// an order unrelated to memory. Fetching a line a few steps ahead (its
+// record first, then its bytes) hides most of the cache misses of a pass.
+template <typename Bytes>
+void PrefetchAhead(const std::vector<LineRef>& lines, size_t i, Bytes bytes) {
+  if (i + 16 < lines.size()) __builtin_prefetch(lines[i + 16].get());
+  if (i + 8 < lines.size()) __builtin_prefetch(bytes(*lines[i + 8]).data());
+}
+const std::string& TextOf(const StoredLine& line) { return line.text; }
+const std::string& UpperOf(const StoredLine& line) { return line.upper; }
+
 // Every sort makes each line's key once: a million bookmarks are split a
 // million times, not once per comparison. Text keys of one sort share one
-// buffer, and each entry carries the first 16 bytes of its key, so most
-// comparisons read only the two entries instead of two far-apart strings.
+// buffer; each entry carries 16 bytes of its key, so comparisons read only
+// the entries. Addresses share long beginnings ("https://www.youtube.com/
+// watch?v="), so entries that agree in those 16 bytes are sorted again by
+// the next 16, and so on: each step reads each key once, not once per
+// comparison.
 struct TextKeyed {
   std::uint64_t head0 = 0;
   std::uint64_t head1 = 0;
@@ -65,33 +71,57 @@ struct TextKeyed {
   LineRef line;
 };
 
+void LoadHeads(TextKeyed& entry, std::string_view keys, size_t depth) {
+  const std::string_view rest = depth < entry.size ? keys.substr(entry.offset + depth, entry.size - depth)
+                                                   : std::string_view();
+  entry.head0 = PackBigEndian(rest);
+  entry.head1 = PackBigEndian(rest.size() > 8 ? rest.substr(8) : std::string_view());
+}
+
+// Sorts entries whose keys agree in their first `depth` bytes. Keys still
+// equal after 256 bytes (long notes, duplicate lines) are compared whole,
+// which bounds the recursion.
+void SortFromDepth(TextKeyed* first, TextKeyed* last, std::string_view keys, size_t depth) {
+  if (depth >= 256) {
+    std::sort(first, last, [keys](const TextKeyed& a, const TextKeyed& b) {
+      return keys.substr(a.offset, a.size) < keys.substr(b.offset, b.size);
+    });
+    return;
+  }
+  for (TextKeyed* entry = first; entry != last; ++entry) LoadHeads(*entry, keys, depth);
+  std::sort(first, last, [](const TextKeyed& a, const TextKeyed& b) {
+    return a.head0 != b.head0 ? a.head0 < b.head0 : a.head1 < b.head1;
+  });
+  const size_t next = depth + 16;
+  for (TextKeyed* run = first; run != last;) {
+    TextKeyed* end = run + 1;
+    while (end != last && end->head0 == run->head0 && end->head1 == run->head1) ++end;
+    if (end - run > 1) {
+      // Heads pad a key that ends early with zeros; such a key is then a
+      // prefix of every longer key of the run, so the shorter comes first.
+      TextKeyed* longer = std::partition(run, end, [next](const TextKeyed& e) { return e.size <= next; });
+      std::sort(run, longer, [](const TextKeyed& a, const TextKeyed& b) { return a.size < b.size; });
+      if (end - longer > 1) SortFromDepth(longer, end, keys, next);
+    }
+    run = end;
+  }
+}
+
 template <typename AppendKey>
 void SortByTextKey(std::vector<LineRef>& lines, AppendKey appendKey, bool descending) {
   std::string buffer;
+  buffer.reserve(lines.size() * 32);
   std::vector<TextKeyed> keyed;
   keyed.reserve(lines.size());
-  for (LineRef& line : lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    PrefetchAhead(lines, i, TextOf);
     const size_t offset = buffer.size();
-    appendKey(buffer, SplitFavFields(line->text));
-    keyed.push_back(TextKeyed{0, 0, offset, buffer.size() - offset, std::move(line)});
+    appendKey(buffer, SplitFavFields(lines[i]->text));
+    keyed.push_back(TextKeyed{0, 0, offset, buffer.size() - offset, std::move(lines[i])});
   }
-  const std::string_view keys(buffer);
-  for (TextKeyed& entry : keyed) {
-    const std::string_view key = keys.substr(entry.offset, entry.size);
-    entry.head0 = PackBigEndian(key);
-    entry.head1 = PackBigEndian(key.size() > 8 ? key.substr(8) : std::string_view());
-  }
-  // Equal heads mean equal first 16 bytes (or a shorter key padded with
-  // zeros), which the full comparison settles.
-  const auto less = [keys](const TextKeyed& a, const TextKeyed& b) {
-    if (a.head0 != b.head0) return a.head0 < b.head0;
-    if (a.head1 != b.head1) return a.head1 < b.head1;
-    return keys.substr(a.offset, a.size) < keys.substr(b.offset, b.size);
-  };
-  if (descending)
-    std::sort(keyed.begin(), keyed.end(), [&less](const TextKeyed& a, const TextKeyed& b) { return less(b, a); });
-  else
-    std::sort(keyed.begin(), keyed.end(), less);
+  SortFromDepth(keyed.data(), keyed.data() + keyed.size(), buffer, 0);
+  // Equal keys may come in any order, so descending is ascending reversed.
+  if (descending) std::reverse(keyed.begin(), keyed.end());
   for (size_t i = 0; i < keyed.size(); ++i) lines[i] = std::move(keyed[i].line);
 }
 
@@ -102,8 +132,10 @@ void SortByCount(std::vector<LineRef>& lines) {
   };
   std::vector<CountKeyed> keyed;
   keyed.reserve(lines.size());
-  for (LineRef& line : lines)
-    keyed.push_back(CountKeyed{ReadCount(SplitFavFields(line->text)[kCount]), std::move(line)});
+  for (size_t i = 0; i < lines.size(); ++i) {
+    PrefetchAhead(lines, i, TextOf);
+    keyed.push_back(CountKeyed{ReadCount(SplitFavFields(lines[i]->text)[kCount]), std::move(lines[i])});
+  }
   std::sort(keyed.begin(), keyed.end(),
             [](const CountKeyed& a, const CountKeyed& b) { return a.count > b.count; });
   for (size_t i = 0; i < keyed.size(); ++i) lines[i] = std::move(keyed[i].line);
@@ -115,7 +147,7 @@ void SortByCount(std::vector<LineRef>& lines) {
 void SortByDate(std::vector<LineRef>& lines, int field, std::mt19937& random) {
   std::uniform_int_distribution<int> digits(0, 99998);
   const auto appendKey = [&](std::string& key, const Fields& f) {
-    AppendFolded(key, f[static_cast<size_t>(field)]);
+    AppendAsciiSortKey(key, f[static_cast<size_t>(field)]);
     key.append("20.01.01 ");
     char number[8];
     const auto end = std::to_chars(number, number + sizeof number, digits(random)).ptr;
@@ -130,11 +162,11 @@ bool SortFavList(LineList& FavList, std::string_view sortBy, std::mt19937& rando
   std::vector<LineRef>& lines = FavList.refs();
   if (sortBy == "path") {
     SortByTextKey(
-        lines, [](std::string& key, const Fields& f) { AppendFolded(key, f[kPath]); }, false);
+        lines, [](std::string& key, const Fields& f) { AppendAsciiSortKey(key, f[kPath]); }, false);
   } else if (sortBy == "tag") {
     const auto appendKey = [](std::string& key, const Fields& f) {
-      AppendFolded(key, f[kTag]);
-      AppendFolded(key, f[kPath]);
+      AppendAsciiSortKey(key, f[kTag]);
+      AppendAsciiSortKey(key, f[kPath]);
     };
     SortByTextKey(lines, appendKey, false);
   } else if (sortBy == "count") {
@@ -176,9 +208,11 @@ LineList FilterLines(const LineList& FavList, std::string_view text) {
   if (needle.empty()) return found;
   // One searcher for the whole pass over the cached upper-cased lines.
   const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
-  for (const LineRef& line : FavList.refs()) {
-    const std::string& upper = line->upper;
-    if (std::search(upper.begin(), upper.end(), searcher) != upper.end()) found.append(line);
+  const std::vector<LineRef>& lines = FavList.refs();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    PrefetchAhead(lines, i, UpperOf);
+    const std::string& upper = lines[i]->upper;
+    if (std::search(upper.begin(), upper.end(), searcher) != upper.end()) found.append(lines[i]);
   }
   return found;
 }

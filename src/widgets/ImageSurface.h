@@ -13,7 +13,7 @@ class ImageSurface : public QWidget {
 
   QImage& image() { return image_; }
   const QImage& image() const { return image_; }
-  // A new picture of w x h; its content starts undefined until drawn.
+  // A new picture of w x h, black until drawn. Null until first sized.
   void setImageSize(int w, int h);
 
  Q_SIGNALS:

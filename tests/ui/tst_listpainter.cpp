@@ -2,7 +2,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QtTest>
-
 #include <string>
 
 #include "app/AppState.h"
@@ -79,8 +78,7 @@ bool OnlyColor(const QImage& image, const QRect& region, Color color) {
 
 // Columns that hold anything other than `background` within the rows
 // top..bottom-1: first and last, or -1 and -1 when there is none.
-QPair<int, int> InkSpan(const QImage& image, int left, int right, int top, int bottom,
-                        Color background) {
+QPair<int, int> InkSpan(const QImage& image, int left, int right, int top, int bottom, Color background) {
   int first = -1;
   int last = -1;
   for (int x = left; x < right; ++x)
@@ -115,6 +113,7 @@ class TestListPainter : public QObject {
   void folderRows_data();
   void folderRows();
   void folderRowIndentedByParentWidth();
+  void onlyExactDirTagMakesFolderRow();
   void noticeBox();
   void noticeOn600WideImage();
 
@@ -302,7 +301,7 @@ void TestListPainter::sortColumnIsHighlighted() {
   QImage image = listImage();
   DrawList(image, font, state);
 
-  const int edges[] = {m.ColumnPathX,   m.ColumnTagX,   m.ColumnCountX,
+  const int edges[] = {m.ColumnPathX,  m.ColumnTagX,   m.ColumnCountX,
                        m.ColumnDateAX, m.ColumnDateMX, lineRight(image)};
   for (int c = 0; c < 5; ++c) {
     const QRect region(edges[c], 0, edges[c + 1] - edges[c], 22);
@@ -322,12 +321,11 @@ void TestListPainter::longPathIsCutAtTagColumn() {
   state.SortBy = "path";
   QImage image = listImage();
   DrawList(image, font, state);
-  QVERIFY(HasColor(image, QRect(m.ColumnPathX, 0, m.ColumnTagX - m.ColumnPathX, 22),
-                   state.settings.ColorTag));
+  QVERIFY(
+      HasColor(image, QRect(m.ColumnPathX, 0, m.ColumnTagX - m.ColumnPathX, 22), state.settings.ColorTag));
   // The cut reaches to 2 * UnitX + 8 before the right edge of the surface.
   const int cutRight = image.width() - 2 * m.UnitX - 8;
-  QVERIFY(!HasColor(image, QRect(m.ColumnTagX, 0, cutRight - m.ColumnTagX, 22),
-                    state.settings.ColorTag));
+  QVERIFY(!HasColor(image, QRect(m.ColumnTagX, 0, cutRight - m.ColumnTagX, 22), state.settings.ColorTag));
 }
 
 void TestListPainter::folderRows_data() {
@@ -337,11 +335,10 @@ void TestListPainter::folderRows_data() {
   QTest::newRow("plain folder") << QStringLiteral("/home/user/Music") << s.ColorFolder;
   QTest::newRow("trailing slash") << QStringLiteral("/home/user/Music/") << s.ColorFolder;
   QTest::newRow("video") << QStringLiteral("/videos/clip.mp4") << s.ColorRed;
-  QTest::newRow("extension over 5 characters")
-      << QStringLiteral("/apps/setup.AppImage") << s.ColorFolder;
-  QTest::newRow("audio") << QStringLiteral("/music/song.flac") << s.ColorOrange;
-  QTest::newRow("image without dot in the list") << QStringLiteral("/pics/a.JPEG")
-                                                 << s.ColorGreen;
+  QTest::newRow("extension over 5 characters") << QStringLiteral("/apps/setup.AppImage") << s.ColorFolder;
+  QTest::newRow("extension of 6 characters") << QStringLiteral("/site/page.xhtml") << s.ColorFolder;
+  QTest::newRow("audio, 5 characters") << QStringLiteral("/music/song.flac") << s.ColorOrange;
+  QTest::newRow("image without dot in the list") << QStringLiteral("/pics/a.JPEG") << s.ColorGreen;
   QTest::newRow("document") << QStringLiteral("/docs/manual.pdf") << s.ColorLavender;
   QTest::newRow("archive") << QStringLiteral("/backup/old.tar.gz") << s.ColorPurple;
   QTest::newRow("other extension") << QStringLiteral("/src/project.cpp") << s.ColorWhite;
@@ -359,8 +356,8 @@ void TestListPainter::folderRows() {
   const QRect row(0, 0, lineRight(image), 22);
   QVERIFY(HasColor(image, row, color));
   const Settings& s = state.settings;
-  for (Color other : {s.ColorFolder, s.ColorRed, s.ColorOrange, s.ColorGreen, s.ColorLavender,
-                      s.ColorPurple, s.ColorWhite})
+  for (Color other :
+       {s.ColorFolder, s.ColorRed, s.ColorOrange, s.ColorGreen, s.ColorLavender, s.ColorPurple, s.ColorWhite})
     if (other != color) QVERIFY(!HasColor(image, row, other));
 }
 
@@ -383,6 +380,19 @@ void TestListPainter::folderRowIndentedByParentWidth() {
   const auto [first, last] = InkSpan(image, x, lineRight(image), 0, 22, s.ColorMain);
   QVERIFY(first >= x);
   QVERIFY(last <= x + metrics.horizontalAdvance(QStringLiteral("Music")) + 1);
+}
+
+void TestListPainter::onlyExactDirTagMakesFolderRow() {
+  const Metrics& m = state.metrics;
+  state.FavList.append(std::string("/home/user/Music^.Dir^0^^"));
+  state.ViewList = state.FavList;
+  QImage image = listImage();
+  DrawList(image, font, state);
+  QVERIFY(HasColor(image, QRect(m.ColumnNumberX, 0, m.ColumnPathX - m.ColumnNumberX, 22),
+                   state.settings.ColorNumber));
+  QVERIFY(HasColor(image, QRect(m.ColumnPathX, 0, m.ColumnTagX - m.ColumnPathX, 22),
+                   state.settings.ColorMainText));
+  QVERIFY(!HasColor(image, QRect(0, 0, lineRight(image), 22), state.settings.ColorFolder));
 }
 
 void TestListPainter::noticeBox() {

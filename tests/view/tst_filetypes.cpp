@@ -1,5 +1,4 @@
 #include <QtTest>
-
 #include <string>
 
 #include "explorer/FileTypes.h"
@@ -21,8 +20,7 @@ void TestFileTypes::extensionOf_data() {
   QTest::newRow("hidden file") << QStringLiteral(".bashrc") << QString();
   QTest::newRow("no dot") << QStringLiteral("Music") << QString();
   QTest::newRow("mixed case") << QStringLiteral("x.JpEg") << QStringLiteral(".JPEG");
-  QTest::newRow("hidden file with extension") << QStringLiteral(".config.ini")
-                                              << QStringLiteral(".INI");
+  QTest::newRow("hidden file with extension") << QStringLiteral(".config.ini") << QStringLiteral(".INI");
   QTest::newRow("trailing dot") << QStringLiteral("name.") << QStringLiteral(".");
   QTest::newRow("non-ASCII") << QStringLiteral("f.\u00e9t\u00e9") << QStringLiteral(".\u00c9T\u00c9");
   QTest::newRow("empty") << QString() << QString();
@@ -39,19 +37,16 @@ void TestFileTypes::groups_data() {
   QTest::addColumn<QString>("group");
   QTest::addColumn<bool>("member");
   QTest::newRow("mp4 is video") << QStringLiteral(".MP4") << QStringLiteral("video") << true;
-  QTest::newRow("lower case is upper-cased") << QStringLiteral(".flac") << QStringLiteral("audio")
-                                             << true;
+  QTest::newRow("lower case is upper-cased") << QStringLiteral(".flac") << QStringLiteral("audio") << true;
   // "JPEG" is listed without a dot and still takes the extension with it.
   QTest::newRow("jpeg is image") << QStringLiteral(".JPEG") << QStringLiteral("image") << true;
   QTest::newRow("tiff is image") << QStringLiteral(".TIFF") << QStringLiteral("image") << true;
   QTest::newRow("json is text") << QStringLiteral(".JSON") << QStringLiteral("text") << true;
   QTest::newRow("css is text") << QStringLiteral(".CSS") << QStringLiteral("text") << true;
-  QTest::newRow("debug is package") << QStringLiteral(".DEBUG") << QStringLiteral("package")
-                                    << true;
+  QTest::newRow("debug is package") << QStringLiteral(".DEBUG") << QStringLiteral("package") << true;
   QTest::newRow("mp4 is no audio") << QStringLiteral(".MP4") << QStringLiteral("audio") << false;
   QTest::newRow("empty is nothing") << QString() << QStringLiteral("document") << false;
-  QTest::newRow("bare dot is nothing") << QStringLiteral(".") << QStringLiteral("archive")
-                                       << false;
+  QTest::newRow("bare dot is nothing") << QStringLiteral(".") << QStringLiteral("archive") << false;
 }
 
 void TestFileTypes::groups() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/LineList.h"
+#include "view/TextCompare.h"
 #include "view/ViewBuild.h"
 
 Q_DECLARE_METATYPE(SearchPlan::Kind)
@@ -19,6 +20,7 @@ class TestViewBuild : public QObject {
   void sortOrders_data();
   void sortOrders();
   void sortKeepsLinesAndRejectsUnknownKey();
+  void sortAgreesWithCompareTextAscii();
   void equalDatesShuffle();
 
   void planSearch_data();
@@ -137,6 +139,38 @@ void TestViewBuild::sortKeepsLinesAndRejectsUnknownKey() {
 
   QVERIFY(SortFavList(list, "path", random));
   QCOMPARE(list.ref(0).get(), a.get());  // moved, not copied
+}
+
+// Many lines sharing long beginnings and differing in length, case, bytes
+// outside ASCII and zero bytes: the sorted list is in CompareTextAscii order.
+void TestViewBuild::sortAgreesWithCompareTextAscii() {
+  const std::string prefixes[] = {"", "https://www.youtube.com/watch?v=", "HTTPS://WWW.YOUTUBE.COM/WATCH?V=",
+                                  "https://www.youtube.com/watch?v=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                                  std::string(300, 'n')};
+  const std::string pieces[] = {"a", "A", "b", "_", "z", "\xC3\xA9", std::string(1, '\0'), "0"};
+  std::mt19937 make(99);
+  LineList list;
+  for (int i = 0; i < 3000; ++i) {
+    std::string path = prefixes[make() % 5];
+    const int length = static_cast<int>(make() % 40);
+    for (int k = 0; k < length; ++k) path += pieces[make() % 8];
+    std::string tag;
+    for (int k = static_cast<int>(make() % 3); k > 0; --k) tag += pieces[make() % 8];
+    list.append(path + "^" + tag);
+  }
+  const auto path = [](const std::string& line) { return std::string_view(line).substr(0, line.find('^')); };
+  const auto tagThenPath = [&](const std::string& line) {
+    return line.substr(line.find('^') + 1) + std::string(path(line));
+  };
+
+  std::mt19937 random(1);
+  QVERIFY(SortFavList(list, "path", random));
+  for (int i = 0; i + 1 < list.count(); ++i)
+    QVERIFY2(CompareTextAscii(path(list[i]), path(list[i + 1])) <= 0, std::to_string(i).c_str());
+  QVERIFY(SortFavList(list, "tag", random));
+  for (int i = 0; i + 1 < list.count(); ++i)
+    QVERIFY2(CompareTextAscii(tagThenPath(list[i]), tagThenPath(list[i + 1])) <= 0, std::to_string(i).c_str());
+  QCOMPARE(list.count(), 3000);
 }
 
 // Lines of the same second come out in a new order at each sort.

@@ -13,8 +13,8 @@ QString Tr(const TForm1& form, const char* key) {
   return QString::fromStdString(Translate(form.state.LangList, key));
 }
 
-void SetHeight(QWidget* w, int h) { w->resize(w->width(), std::max(h, 0)); }
-void SetWidth(QWidget* w, int wd) { w->resize(std::max(wd, 0), w->height()); }
+void SetHeight(QWidget* w, int h) { DockLayout::setExtent(w, h, Qt::Vertical); }
+void SetWidth(QWidget* w, int wd) { DockLayout::setExtent(w, wd, Qt::Horizontal); }
 
 void SetFontPixels(QWidget* w, int pixels) {
   QFont f = w->font();

@@ -62,8 +62,7 @@ struct RowBox {
 
 // The name, indented by a third of the width of its parent folder, so that
 // folders sorted by path read like a tree.
-void DrawFolderRow(QPainter& painter, std::string_view path, const RowBox& box,
-                   const AppState& state) {
+void DrawFolderRow(QPainter& painter, std::string_view path, const RowBox& box, const AppState& state) {
   const Metrics& m = state.metrics;
   const Settings& s = state.settings;
   FillBox(painter, m.FolderRowX, box.y0, box.right, box.y1, s.ColorMain);
@@ -157,8 +156,7 @@ void DrawList(QImage& image, const QFont& listFont, AppState& state) {
   FillBox(painter, W - m.ScrollBarWidth + 1, p, W, p + s.SizeLine + 1, s.ColorLine);
 }
 
-void DrawNotice(QImage& image, const QFont& windowFont, const AppState& state,
-                const std::string& text) {
+void DrawNotice(QImage& image, const QFont& windowFont, const AppState& state, const std::string& text) {
   const Metrics& m = state.metrics;
   QFont font = windowFont;
   if (m.FontHeight + 2 > 0) font.setPixelSize(m.FontHeight + 2);

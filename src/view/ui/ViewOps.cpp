@@ -110,11 +110,15 @@ void SelectViewRow(TForm1& form, int i) {
 }
 
 void DrawList(TForm1& form) {
+  // The list image gets its size from the first theme run; views built
+  // before that are drawn then.
+  if (form.ImageSearch->image().isNull()) return;
   DrawList(form.ImageSearch->image(), form.font(), form.state);
   form.ImageSearch->update();
 }
 
 void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text) {
+  if (surface->image().isNull()) return;
   DrawNotice(surface->image(), form.font(), form.state, text);
   surface->update();
 }
