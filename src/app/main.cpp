@@ -8,6 +8,9 @@
 #include "platform/qt/QtDesktop.h"
 
 int main(int argc, char* argv[]) {
+  // Every size is derived from the window's pixels; the desktop's scaling
+  // would only blur them.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tagvane"));
 

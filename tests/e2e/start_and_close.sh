@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Starts the real program beside a links.txt full of awkward bytes, waits for
+# its window to take its configured size, presses the close button, and
+# checks the file is byte for byte what it was.
+# usage: start_and_close.sh path/to/tagvane source-dir
+set -euo pipefail
+binary=$1
+source_dir=$2
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cp "$binary" "$dir/tagvane"
+cp "$source_dir/data/language.txt" "$dir/"
+# A BOM, CRLF and CR line ends, invalid UTF-8, a seven-field line, an empty line.
+printf '\xef\xbb\xbf#1E1F22^-settings-Color-Main^0^23.04.01 10:00:00^23.04.01 10:00:00\r\n'  > "$dir/links.txt"
+printf '1^-settings-Size-Line^0^23.04.01 10:00:00^23.04.01 10:00:00\r'                     >> "$dir/links.txt"
+printf 'https://a.example/\xff\xfe^bad bytes^1^23.03.01 10:00:00^23.03.02 10:00:00\n'      >> "$dir/links.txt"
+printf 'https://b.example/^seven^2^23.03.03 10:00:00^23.03.04 10:00:00^six^seven\n'         >> "$dir/links.txt"
+printf '\n'                                                                                  >> "$dir/links.txt"
+printf 'https://c.example/^c^3^23.03.05 10:00:00^23.03.06 10:00:00\n'                       >> "$dir/links.txt"
+printf 'https://d.example/^d^4^23.03.07 10:00:00^23.03.08 10:00:00\n'                       >> "$dir/links.txt"
+printf 'note without end^.text^0^23.03.09 10:00:00^23.03.09 10:00:00'                       >> "$dir/links.txt"
+cp "$dir/links.txt" "$dir/links.before"
+
+export TAGVANE_DIR=$dir
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+  set -euo pipefail
+  cd "$TAGVANE_DIR"
+  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
+  app=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --class tagvane 2>/dev/null | head -n 1 || true)
+    if [ -n "$window" ]; then
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      [ "$WIDTH" = 1536 ] && [ "$HEIGHT" = 864 ] && break
+    fi
+    sleep 0.1
+  done
+  if [ "${WIDTH:-0}" != 1536 ]; then
+    echo "FAIL: the window never took 80 % of the screen (${WIDTH:-none} x ${HEIGHT:-none})"
+    kill $app; exit 1
+  fi
+  # The close button is the right end of the title bar.
+  xdotool mousemove $((X + WIDTH - 6)) $((Y + 6)) click 1
+  for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $app 2>/dev/null; then
+    echo "FAIL: the close button did not end the program"; kill $app; exit 1
+  fi
+  wait $app
+'
+if ! cmp "$dir/links.before" "$dir/links.txt"; then
+  echo "FAIL: links.txt changed on a run that edited nothing"
+  exit 1
+fi
+echo "1 passed, 0 failed"
