@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Under a real window manager: another window covers Tagvane; touching the
+# top middle of the screen brings Tagvane back above it. Then F11 toggles
+# between the whole screen and the configured size.
+# usage: hot_corner.sh path/to/tagvane source-dir
+set -euo pipefail
+binary=$1
+source_dir=$2
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cp "$binary" "$dir/tagvane"
+cp "$source_dir/data/links.txt" "$source_dir/data/language.txt" "$dir/"
+convert -size 1900x1000 xc:red "$dir/cover.png"
+
+export TAGVANE_DIR=$dir
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+  set -euo pipefail
+  cd "$TAGVANE_DIR"
+  failures=0
+  check() {  # name, expected, actual
+    if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
+  }
+  centre() { import -window root -crop 1x1+960+540 -depth 8 txt:- | tail -n 1 | grep -o "#[0-9A-F]\{6\}"; }
+  size() { eval "$(xdotool getwindowgeometry --shell "$window")"; echo "${WIDTH}x${HEIGHT}"; }
+
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  QT_QPA_PLATFORM=xcb ./tagvane 2>/dev/null &
+  app=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --class tagvane 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && [ "$(size)" = 1536x864 ] && break
+    sleep 0.1
+  done
+  display -geometry +0+0 cover.png &
+  cover=$!
+  sleep 1.5
+  check "another window covers Tagvane" "#FF0000" "$(centre)"
+
+  xdotool mousemove 960 1
+  sleep 0.6
+  check "the hot corner brings Tagvane to the front" "#1E1F22" "$(centre)"
+
+  xdotool mousemove 960 700 click 1
+  sleep 0.3
+  xdotool key F11
+  sleep 0.5
+  check "F11 fills the screen" 1920x1080 "$(size)"
+  xdotool key F11
+  sleep 0.5
+  check "F11 again returns to the configured size" 1536x864 "$(size)"
+
+  kill $app $cover $wm 2>/dev/null || true
+  echo "$((4 - failures)) passed, $failures failed"
+  [ $failures = 0 ]
+'
