@@ -5,23 +5,18 @@
 #include <cstdio>
 
 #include "settings/SettingKeys.h"
+#include "store/FavRecord.h"
 #include "store/TextCase.h"
 
 namespace {
 
 constexpr Color White = 0xFFFFFF;
 
-// The second caret-separated field of a line; a line without a caret has
-// an empty tag. Carets survive upper-casing, so this also cuts the cached
-// upper-case form of a line at the same places.
-std::string_view TagField(std::string_view line) {
-  const size_t start = line.find('^');
-  if (start == std::string_view::npos) return {};
-  const size_t end = line.find('^', start + 1);
-  return line.substr(start + 1, end == std::string_view::npos ? end : end - start - 1);
-}
+// Carets survive upper-casing, so the cached upper-case form of a line
+// splits at the same places as the line.
+std::string_view TagField(std::string_view line) { return SplitFavFields(line)[1]; }
 
-std::string PathField(std::string_view line) { return std::string(line.substr(0, line.find('^'))); }
+std::string PathField(std::string_view line) { return std::string(SplitFavFields(line)[0]); }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -148,10 +143,8 @@ int ReadWholeNumber(std::string_view text, int fallback) {
 }
 
 std::string SettingValue(const LineList& FavList, std::string_view key) {
-  const std::string upperKey = ToUpperUtf8(key);
-  for (int i = FavList.count() - 1; i >= 0; --i)
-    if (TagField(FavList.upper(i)) == upperKey) return PathField(FavList[i]);
-  return {};
+  const int i = FindFavByTag(FavList, key);
+  return i < 0 ? std::string() : PathField(FavList[i]);
 }
 
 Settings ReadSettings(const LineList& FavList, const std::function<bool(const std::string&)>& fontInstalled) {

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "store/LinksFile.h"
+
 namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
@@ -14,24 +16,6 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
   return true;
-}
-
-// LF, CR LF and CR each end a line; a last line without an end counts, and
-// an end after the last line adds no empty line.
-LangLines SplitLines(std::string_view bytes) {
-  LangLines lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    const size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(bytes.substr(start));
-      break;
-    }
-    lines.emplace_back(bytes.substr(start, end - start));
-    start = end + 1;
-    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
-  }
-  return lines;
 }
 
 }  // namespace
@@ -45,10 +29,8 @@ bool LoadLanguageFile(const std::string& path, LangLines& LangList) {
   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (file.bad()) return false;
 
-  std::string_view text = bytes;
-  constexpr std::string_view Bom = "\xEF\xBB\xBF";
-  if (text.starts_with(Bom)) text.remove_prefix(Bom.size());
-  LangList = SplitLines(text);
+  bool hadBom = false;
+  LangList = SplitFileLines(bytes, &hadBom);
   return true;
 }
 
