@@ -117,6 +117,10 @@ void DrawList(QImage& image, const QFont& listFont, AppState& state) {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, false);
   FillBox(painter, 0, 0, W, H, s.ColorMain);
+  // Each text stands on its own background, so a long tag or date that runs
+  // into the next column is partly covered by the next text.
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  painter.setBackground(ToQColor(s.ColorMain));
 
   const LineList& view = state.ViewList;
   const int count = view.count();
