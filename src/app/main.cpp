@@ -11,6 +11,9 @@ int main(int argc, char* argv[]) {
   // Every size is derived from the window's pixels; the desktop's scaling
   // would only blur them.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // The window places itself, reads the pointer anywhere on the screen and
+  // stays on top when called back: X11 allows all three, Wayland none.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tagvane"));
 
