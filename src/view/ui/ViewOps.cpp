@@ -42,8 +42,8 @@ void RefreshView(TForm1& form) {
 
   if (state.SortBy == "path" || state.SortBy == "tag") {
     const int count = state.FavList.count();
-    if (state.SelectedFav > count - 1) state.SelectedFav = count - 1;
     if (state.SelectedFav < 0) state.SelectedFav = 0;
+    if (state.SelectedFav > count - 1) state.SelectedFav = count - 1;
     const std::string remembered = count > 0 ? state.FavList[state.SelectedFav] : std::string();
     SortFavList(state.FavList, state.SortBy, state.random);
     RunSearch(form, text);
