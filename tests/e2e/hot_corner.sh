@@ -23,6 +23,12 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   }
   centre() { import -window root -crop 1x1+960+540 -depth 8 txt:- | tail -n 1 | grep -o "#[0-9A-F]\{6\}"; }
   size() { eval "$(xdotool getwindowgeometry --shell "$window")"; echo "${WIDTH}x${HEIGHT}"; }
+  # Waits up to five seconds for a probe to give the expected value, so a
+  # busy machine is not taken for a failure.
+  settle() {  # expected, probe
+    for _ in $(seq 50); do [ "$("$2")" = "$1" ] && return 0; sleep 0.1; done
+    return 0
+  }
 
   openbox >/dev/null 2>&1 &
   wm=$!
@@ -36,20 +42,21 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   done
   display -geometry +0+0 cover.png &
   cover=$!
-  sleep 1.5
+  settle "#FF0000" centre
   check "another window covers Tagvane" "#FF0000" "$(centre)"
 
   xdotool mousemove 960 1
-  sleep 0.6
+  settle "#1E1F22" centre
   check "the hot corner brings Tagvane to the front" "#1E1F22" "$(centre)"
 
   xdotool mousemove 960 700 click 1
-  sleep 0.3
+  active() { xdotool getactivewindow 2>/dev/null || true; }
+  settle "$window" active
   xdotool key F11
-  sleep 0.5
+  settle 1920x1080 size
   check "F11 fills the screen" 1920x1080 "$(size)"
   xdotool key F11
-  sleep 0.5
+  settle 1536x864 size
   check "F11 again returns to the configured size" 1536x864 "$(size)"
 
   kill $app $cover $wm 2>/dev/null || true
