@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,14 +44,16 @@ std::string DateText(std::mt19937& random) {
 // About 100 bytes a line: mostly https addresses, some http, folders and
 // notes, one line in ten with non-ASCII text.
 std::vector<std::string> MakeTexts(int n) {
-  static const char* const hosts[] = {"github.com", "en.wikipedia.org", "news.ycombinator.com",
-                                      "stackoverflow.com", "docs.qt.io", "www.example.org",
-                                      "lwn.net", "www.youtube.com"};
-  static const char* const words[] = {"release", "notes", "kernel", "build", "layout", "search",
-                                      "widgets", "tutorial", "history", "index", "draft", "guide"};
+  static const char* const hosts[] = {"github.com",        "en.wikipedia.org", "news.ycombinator.com",
+                                      "stackoverflow.com", "docs.qt.io",       "www.example.org",
+                                      "lwn.net",           "www.youtube.com"};
+  static const char* const words[] = {"release", "notes",    "kernel",  "build", "layout", "search",
+                                      "widgets", "tutorial", "history", "index", "draft",  "guide"};
   static const char* const tags[] = {"tag1", "news", "dev", "qt", "linux", "music", "reading", "work"};
-  static const char* const unicode[] = {"caf\xC3\xA9", "stra\xC3\x9F" "e", "\xD0\xBC\xD0\xB8\xD1\x80",
-                                        "\xE6\x97\xA5\xE6\x9C\xAC"};
+  static const char* const unicode[] = {"caf\xC3\xA9",
+                                        "stra\xC3\x9F"
+                                        "e",
+                                        "\xD0\xBC\xD0\xB8\xD1\x80", "\xE6\x97\xA5\xE6\x9C\xAC"};
   std::mt19937 random(12345);
   std::vector<std::string> texts;
   texts.reserve(static_cast<size_t>(n));

@@ -23,6 +23,4 @@ ScreenRect WindowBoundsFor(ScreenRect workArea, float fraction) {
   return bounds;
 }
 
-bool IsWindowFull(int windowHeight, int workAreaHeight) {
-  return windowHeight > 0.95 * workAreaHeight;
-}
+bool IsWindowFull(int windowHeight, int workAreaHeight) { return windowHeight > 0.95 * workAreaHeight; }

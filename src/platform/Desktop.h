@@ -36,8 +36,8 @@ class ClipboardPort {
 class Prompts {
  public:
   virtual ~Prompts() = default;
-  virtual std::optional<int> askNumber(const std::string& title, const std::string& prompt,
-                                       int value, int min, int max) = 0;
+  virtual std::optional<int> askNumber(const std::string& title, const std::string& prompt, int value,
+                                       int min, int max) = 0;
   virtual std::optional<std::string> askText(const std::string& title, const std::string& prompt,
                                              const std::string& value) = 0;
   virtual void message(const std::string& text) = 0;

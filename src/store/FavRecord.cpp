@@ -56,13 +56,9 @@ FavRecord GetFav(const LineList& FavList, int i) {
   return SplitFavLine(FavList[i]);
 }
 
-int FindFavByPath(const LineList& FavList, std::string_view text) {
-  return FindFavByField(FavList, 0, text);
-}
+int FindFavByPath(const LineList& FavList, std::string_view text) { return FindFavByField(FavList, 0, text); }
 
-int FindFavByTag(const LineList& FavList, std::string_view text) {
-  return FindFavByField(FavList, 1, text);
-}
+int FindFavByTag(const LineList& FavList, std::string_view text) { return FindFavByField(FavList, 1, text); }
 
 std::string NowText() {
   const std::time_t now = std::time(nullptr);
@@ -73,14 +69,12 @@ std::string NowText() {
   return std::string(text, length);
 }
 
-bool IsStorableField(std::string_view text) {
-  return text.find_first_of("^\r\n") == std::string_view::npos;
-}
+bool IsStorableField(std::string_view text) { return text.find_first_of("^\r\n") == std::string_view::npos; }
 
 std::string JoinFavLine(const FavRecord& record) {
   std::string line;
-  line.reserve(record.Path.size() + record.Tag.size() + record.Count.size() +
-               record.DateA.size() + record.DateM.size() + 4);
+  line.reserve(record.Path.size() + record.Tag.size() + record.Count.size() + record.DateA.size() +
+               record.DateM.size() + 4);
   line += record.Path;
   line += kCaret;
   line += record.Tag;

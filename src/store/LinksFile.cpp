@@ -100,8 +100,7 @@ bool WriteLines(int fd, const LineList& lines, bool withBom) {
 // The file a save replaces: `path` itself or, when it is a symbolic link,
 // the end of its chain of links, which may not exist yet. `old` receives
 // the existing file's status, if there is one.
-bool ResolveTarget(const std::string& path, std::string* target, struct stat* old, bool* exists,
-                   int* error) {
+bool ResolveTarget(const std::string& path, std::string* target, struct stat* old, bool* exists, int* error) {
   *target = path;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     if (::lstat(target->c_str(), old) != 0) {

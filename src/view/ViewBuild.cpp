@@ -72,8 +72,8 @@ struct TextKeyed {
 };
 
 void LoadHeads(TextKeyed& entry, std::string_view keys, size_t depth) {
-  const std::string_view rest = depth < entry.size ? keys.substr(entry.offset + depth, entry.size - depth)
-                                                   : std::string_view();
+  const std::string_view rest =
+      depth < entry.size ? keys.substr(entry.offset + depth, entry.size - depth) : std::string_view();
   entry.head0 = PackBigEndian(rest);
   entry.head1 = PackBigEndian(rest.size() > 8 ? rest.substr(8) : std::string_view());
 }
@@ -193,8 +193,7 @@ std::string TrimLeadingControl(std::string_view text) {
 }
 
 SearchPlan PlanSearch(std::string_view searchText, int favCount) {
-  if (searchText.empty() || searchText == "Search")
-    return {SearchPlan::Kind::NormalView, "https://"};
+  if (searchText.empty() || searchText == "Search") return {SearchPlan::Kind::NormalView, "https://"};
   // Byte lengths: one letter outside ASCII is already long enough.
   if (searchText.size() < 2 || favCount <= 5) return {SearchPlan::Kind::Unchanged, {}};
   if (searchText.ends_with("-f"))
@@ -232,8 +231,8 @@ int FindDownloadsRow(const LineList& ViewList) {
   return firstDir;
 }
 
-std::array<std::string, 5> HeaderCaptions(
-    std::string_view sortBy, const std::function<std::string(std::string_view)>& translate) {
+std::array<std::string, 5> HeaderCaptions(std::string_view sortBy,
+                                          const std::function<std::string(std::string_view)>& translate) {
   const auto caption = [&](std::string_view key, std::string_view column) {
     const std::string text = translate(key);
     return sortBy == column ? "== " + text + " ==" : text;

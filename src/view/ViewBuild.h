@@ -44,8 +44,8 @@ int FindDownloadsRow(const LineList& ViewList);
 
 // The five header captions for a sort key, in the order path, tag, count,
 // date added, date accessed.
-std::array<std::string, 5> HeaderCaptions(
-    std::string_view sortBy, const std::function<std::string(std::string_view)>& translate);
+std::array<std::string, 5> HeaderCaptions(std::string_view sortBy,
+                                          const std::function<std::string(std::string_view)>& translate);
 
 // The result count caption of the search box.
 std::string ItemsFoundCaption(std::string_view itemsFound, int count);

@@ -4,9 +4,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-ImageSurface::ImageSurface(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+ImageSurface::ImageSurface(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void ImageSurface::setImageSize(int w, int h) {
   w = std::max(w, 1);

@@ -52,8 +52,7 @@ void Panel::paintEvent(QPaintEvent*) {
   painter.setPen(color);
   // A little room at the edges for left- and right-aligned captions.
   const QRect area = rect().adjusted(2, 0, -2, 0);
-  painter.drawText(area, static_cast<int>(alignment_ | Qt::AlignVCenter) | Qt::TextSingleLine,
-                   caption_);
+  painter.drawText(area, static_cast<int>(alignment_ | Qt::AlignVCenter) | Qt::TextSingleLine, caption_);
 }
 
 void Panel::mousePressEvent(QMouseEvent* event) {

@@ -6,8 +6,12 @@
 #include "store/TextCase.h"
 
 namespace {
-std::string Bytes(const QByteArray& bytes) { return std::string(bytes.constData(), static_cast<size_t>(bytes.size())); }
-QByteArray Bytes(std::string_view text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+std::string Bytes(const QByteArray& bytes) {
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+QByteArray Bytes(std::string_view text) {
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 LineList MakeList(const QList<QByteArray>& lines) {
   LineList list;
@@ -48,8 +52,8 @@ void TestFavRecord::splitFields_data() {
   QTest::newRow("utf-8") << QByteArray("/home/ü/straße^Ärger^12^23.04.01 09:05:07^23.04.02 10:00:00")
                          << QList<QByteArray>{"/home/ü/straße", "Ärger", "12", "23.04.01 09:05:07",
                                               "23.04.02 10:00:00"};
-  QTest::newRow("invalid utf-8 kept") << QByteArray("\xff\xfe^\xc3")
-                                      << QList<QByteArray>{"\xff\xfe", "\xc3", "", "", ""};
+  QTest::newRow("invalid utf-8 kept")
+      << QByteArray("\xff\xfe^\xc3") << QList<QByteArray>{"\xff\xfe", "\xc3", "", "", ""};
 }
 
 void TestFavRecord::splitFields() {
@@ -75,8 +79,8 @@ void TestFavRecord::getFavOutsideList() {
   const LineList list = MakeList({"a^b^1^x^y", "c^d^2^x^y"});
   for (int i : {-1, 2, 1000}) {
     const FavRecord record = GetViewFav(list, i);
-    QVERIFY(record.Path.empty() && record.Tag.empty() && record.Count.empty() &&
-            record.DateA.empty() && record.DateM.empty());
+    QVERIFY(record.Path.empty() && record.Tag.empty() && record.Count.empty() && record.DateA.empty() &&
+            record.DateM.empty());
   }
   QVERIFY(GetFav(LineList{}, 0).Path.empty());
   QCOMPARE(GetFav(list, 1).Tag, std::string("d"));
@@ -94,9 +98,8 @@ void TestFavRecord::findFav_data() {
   QTest::addColumn<QByteArray>("wanted");
   QTest::addColumn<int>("index");
 
-  const QList<QByteArray> variants{"http://Example.org/A^news", "http://other^News",
-                                   "HTTP://example.ORG/a^x", "http://third^NEWS",
-                                   "http://last^y"};
+  const QList<QByteArray> variants{"http://Example.org/A^news", "http://other^News", "HTTP://example.ORG/a^x",
+                                   "http://third^NEWS", "http://last^y"};
   QTest::newRow("path: later case variant wins") << variants << 0 << QByteArray("http://example.org/a") << 2;
   QTest::newRow("tag: later case variant wins") << variants << 1 << QByteArray("news") << 3;
   QTest::newRow("path: no match") << variants << 0 << QByteArray("http://example.org") << -1;
@@ -105,14 +108,13 @@ void TestFavRecord::findFav_data() {
   QTest::newRow("empty list, empty text") << QList<QByteArray>{} << 1 << QByteArray("") << -1;
   QTest::newRow("sharp s equals SS") << QList<QByteArray>{"/straße^t", "/other^t"} << 0
                                      << QByteArray("/STRASSE") << 0;
-  QTest::newRow("SS equals sharp s") << QList<QByteArray>{"x^STRASSE", "y^z"} << 1
-                                     << QByteArray("straße") << 0;
-  QTest::newRow("accented letters") << QList<QByteArray>{"x^Élan", "y^éLAN"} << 1
-                                    << QByteArray("ÉLAN") << 1;
+  QTest::newRow("SS equals sharp s") << QList<QByteArray>{"x^STRASSE", "y^z"} << 1 << QByteArray("straße")
+                                     << 0;
+  QTest::newRow("accented letters") << QList<QByteArray>{"x^Élan", "y^éLAN"} << 1 << QByteArray("ÉLAN") << 1;
   QTest::newRow("empty tag of a path-only line")
       << QList<QByteArray>{"a^b", "just a path", "c^d"} << 1 << QByteArray("") << 1;
-  QTest::newRow("empty line has empty fields") << QList<QByteArray>{"a^b", "", "c^d"} << 0
-                                               << QByteArray("") << 1;
+  QTest::newRow("empty line has empty fields")
+      << QList<QByteArray>{"a^b", "", "c^d"} << 0 << QByteArray("") << 1;
   QTest::newRow("text with a caret never matches")
       << QList<QByteArray>{"a^b^1^2^3"} << 0 << QByteArray("a^b") << -1;
   QTest::newRow("invalid bytes compare as bytes")
@@ -136,13 +138,37 @@ void TestFavRecord::upperCase_data() {
 
   QTest::newRow("ascii") << QByteArray("abc^Xyz 1") << QByteArray("ABC^XYZ 1");
   QTest::newRow("full mapping") << QByteArray("straße ﬁx") << QByteArray("STRASSE FIX");
-  QTest::newRow("stray byte kept") << QByteArray("a\xff" "b") << QByteArray("A\xff" "B");
+  QTest::newRow("stray byte kept") << QByteArray(
+                                          "a\xff"
+                                          "b")
+                                   << QByteArray(
+                                          "A\xff"
+                                          "B");
   QTest::newRow("cut sequence kept") << QByteArray("é\xc3") << QByteArray("É\xc3");
-  QTest::newRow("overlong form kept") << QByteArray("\xc0\xaf" "é") << QByteArray("\xc0\xaf" "É");
-  QTest::newRow("surrogate kept") << QByteArray("\xed\xa0\x80" "a") << QByteArray("\xed\xa0\x80" "A");
-  QTest::newRow("leading U+FEFF kept") << QByteArray("\xef\xbb\xbf" "é") << QByteArray("\xef\xbb\xbf" "É");
-  QTest::newRow("U+FEFF after a bad byte kept")
-      << QByteArray("\xff\xef\xbb\xbf" "ä") << QByteArray("\xff\xef\xbb\xbf" "Ä");
+  QTest::newRow("overlong form kept") << QByteArray(
+                                             "\xc0\xaf"
+                                             "é")
+                                      << QByteArray(
+                                             "\xc0\xaf"
+                                             "É");
+  QTest::newRow("surrogate kept") << QByteArray(
+                                         "\xed\xa0\x80"
+                                         "a")
+                                  << QByteArray(
+                                         "\xed\xa0\x80"
+                                         "A");
+  QTest::newRow("leading U+FEFF kept") << QByteArray(
+                                              "\xef\xbb\xbf"
+                                              "é")
+                                       << QByteArray(
+                                              "\xef\xbb\xbf"
+                                              "É");
+  QTest::newRow("U+FEFF after a bad byte kept") << QByteArray(
+                                                       "\xff\xef\xbb\xbf"
+                                                       "ä")
+                                                << QByteArray(
+                                                       "\xff\xef\xbb\xbf"
+                                                       "Ä");
 }
 
 void TestFavRecord::upperCase() {

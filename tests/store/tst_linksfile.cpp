@@ -4,20 +4,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "store/LinksFile.h"
 
 namespace {
 constexpr char kBom[] = "\xef\xbb\xbf";
 
-std::string Bytes(const QByteArray& bytes) { return std::string(bytes.constData(), static_cast<size_t>(bytes.size())); }
+std::string Bytes(const QByteArray& bytes) {
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -50,8 +51,8 @@ LineList BigList(char version, size_t bytes) {
   LineList list;
   std::string line;
   for (size_t total = 0, i = 0; total < bytes; total += line.size() + 1, ++i) {
-    line = std::string("https://example.org/") + version + "/" + std::to_string(i) +
-           "^tag" + version + "^" + std::to_string(i % 97) + "^23.04.01 10:00:00^23.04.02 11:00:00";
+    line = std::string("https://example.org/") + version + "/" + std::to_string(i) + "^tag" + version + "^" +
+           std::to_string(i % 97) + "^23.04.01 10:00:00^23.04.02 11:00:00";
     list.append(line);
   }
   return list;
@@ -94,14 +95,23 @@ void TestLinksFile::splitFileLines_data() {
   QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a", "b"} << false;
   QTest::newRow("cr") << QByteArray("a\rb\r") << QList<QByteArray>{"a", "b"} << false;
   QTest::newRow("mixed ends") << QByteArray("a\rb\r\nc\nd") << QList<QByteArray>{"a", "b", "c", "d"} << false;
-  QTest::newRow("empty line in the middle") << QByteArray("a\n\nb\n") << QList<QByteArray>{"a", "", "b"} << false;
+  QTest::newRow("empty line in the middle")
+      << QByteArray("a\n\nb\n") << QList<QByteArray>{"a", "", "b"} << false;
   QTest::newRow("cr cr is two ends") << QByteArray("a\r\rb") << QList<QByteArray>{"a", "", "b"} << false;
   QTest::newRow("lf cr is two ends") << QByteArray("a\n\rb") << QList<QByteArray>{"a", "", "b"} << false;
   QTest::newRow("only an end") << QByteArray("\r\n") << QList<QByteArray>{""} << false;
-  QTest::newRow("bom") << QByteArray("\xef\xbb\xbf" "a^b\n") << QList<QByteArray>{"a^b"} << true;
+  QTest::newRow("bom") << QByteArray(
+                              "\xef\xbb\xbf"
+                              "a^b\n")
+                       << QList<QByteArray>{"a^b"} << true;
   QTest::newRow("bom only") << QByteArray("\xef\xbb\xbf") << QList<QByteArray>{} << true;
-  QTest::newRow("bom later is text") << QByteArray("a\n\xef\xbb\xbf" "b")
-                                     << QList<QByteArray>{"a", "\xef\xbb\xbf" "b"} << false;
+  QTest::newRow("bom later is text") << QByteArray(
+                                            "a\n\xef\xbb\xbf"
+                                            "b")
+                                     << QList<QByteArray>{"a",
+                                                          "\xef\xbb\xbf"
+                                                          "b"}
+                                     << false;
   QTest::newRow("half a bom is text") << QByteArray("\xef\xbb" "a") << QList<QByteArray>{"\xef\xbb" "a"} << false;
 }
 
@@ -114,7 +124,8 @@ void TestLinksFile::splitFileLines() {
   const std::vector<std::string> split = SplitFileLines(Bytes(bytes), &hadBom);
   QCOMPARE(hadBom, bom);
   QCOMPARE(split.size(), static_cast<size_t>(lines.size()));
-  for (qsizetype i = 0; i < lines.size(); ++i) QCOMPARE(QByteArray::fromStdString(split[static_cast<size_t>(i)]), lines[i]);
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    QCOMPARE(QByteArray::fromStdString(split[static_cast<size_t>(i)]), lines[i]);
 }
 
 void TestLinksFile::roundTripKeepsBytes_data() {
@@ -125,14 +136,13 @@ void TestLinksFile::roundTripKeepsBytes_data() {
 
 void TestLinksFile::roundTripKeepsBytes() {
   QFETCH(bool, bom);
-  const std::vector<std::string> lines{
-      "https://example.org/a^news^3^23.04.01 10:00:00^23.04.02 11:00:00",
-      "/home/ü/straße^.dir^0^23.01.01 00:00:00^23.01.01 00:00:00",
-      "bad \xff\xfe bytes\xc3^tag1",
-      "",
-      "p^t^1^2^3^six^seven",
-      " spaced ^ \"quoted\" ",
-      "last line without end"};
+  const std::vector<std::string> lines{"https://example.org/a^news^3^23.04.01 10:00:00^23.04.02 11:00:00",
+                                       "/home/ü/straße^.dir^0^23.01.01 00:00:00^23.01.01 00:00:00",
+                                       "bad \xff\xfe bytes\xc3^tag1",
+                                       "",
+                                       "p^t^1^2^3^six^seven",
+                                       " spaced ^ \"quoted\" ",
+                                       "last line without end"};
   const std::string body = lines[0] + "\r\n" + lines[1] + "\r" + lines[2] + "\n" + lines[3] + "\r\n" +
                            lines[4] + "\r" + lines[5] + "\n" + lines[6];
   QTemporaryDir dir;
@@ -274,12 +284,13 @@ void TestLinksFile::saveKeepsPermissions() {
 }
 
 void TestLinksFile::saveThroughSymlink_data() {
-  QTest::addColumn<QByteArray>("link");     // what links.txt points to
-  QTest::addColumn<QByteArray>("target");   // the file that must get the text
+  QTest::addColumn<QByteArray>("link");    // what links.txt points to
+  QTest::addColumn<QByteArray>("target");  // the file that must get the text
   QTest::addColumn<bool>("targetExists");
   QTest::newRow("relative link") << QByteArray("real/store.txt") << QByteArray("real/store.txt") << true;
   QTest::newRow("absolute link") << QByteArray("@/real/store.txt") << QByteArray("real/store.txt") << true;
-  QTest::newRow("chain through a second link") << QByteArray("hop.txt") << QByteArray("real/store.txt") << true;
+  QTest::newRow("chain through a second link")
+      << QByteArray("hop.txt") << QByteArray("real/store.txt") << true;
   QTest::newRow("dangling link") << QByteArray("real/new.txt") << QByteArray("real/new.txt") << false;
 }
 

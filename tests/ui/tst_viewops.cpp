@@ -67,7 +67,8 @@ void TestViewOps::start(const std::vector<std::string>& lines) {
 
 std::vector<std::string> Bookmarks(int n) {
   std::vector<std::string> lines;
-  for (int i = 0; i < n; ++i) lines.push_back(Line("https://site" + std::to_string(100 + i) + ".example/", "t", i));
+  for (int i = 0; i < n; ++i)
+    lines.push_back(Line("https://site" + std::to_string(100 + i) + ".example/", "t", i));
   return lines;
 }
 

@@ -126,7 +126,7 @@ void TestListScroll::scrollStripRow_data() {
   QTest::addColumn<int>("h");
   QTest::addColumn<int>("row");
   QTest::newRow("top") << 0 << 50 << 500 << 0;
-  QTest::newRow("middle") << 250 << 50 << 500 << 25;        // 12499 / 500 = 24.998
+  QTest::newRow("middle") << 250 << 50 << 500 << 25;         // 12499 / 500 = 24.998
   QTest::newRow("half rounds to even") << 1 << 3 << 4 << 0;  // (3 - 1) / 4 = 0.5
   QTest::newRow("1.5 rounds to even") << 7 << 1 << 4 << 2;   // (7 - 1) / 4 = 1.5
   QTest::newRow("bottom of 50 rows") << 499 << 50 << 500 << 50;

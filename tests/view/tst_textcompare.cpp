@@ -1,5 +1,4 @@
 #include <QtTest>
-
 #include <string>
 
 #include "store/TextCase.h"
@@ -65,7 +64,10 @@ void TestTextCompare::containsNoCase_data() {
   QTest::newRow("across carets") << QByteArray("a^news^3") << QByteArray("s^3") << true;
   QTest::newRow("two words one space") << QByteArray("a  b") << QByteArray("a b") << false;
   QTest::newRow("absent") << QByteArray("http://x.org") << QByteArray("https://") << false;
-  QTest::newRow("unicode case") << QByteArray("Stra\xC3\x9F" "e") << QByteArray("STRASSE") << true;
+  QTest::newRow("unicode case") << QByteArray(
+                                       "Stra\xC3\x9F"
+                                       "e")
+                                << QByteArray("STRASSE") << true;
   QTest::newRow("empty needle") << QByteArray("anything") << QByteArray("") << false;
   QTest::newRow("empty both") << QByteArray("") << QByteArray("") << false;
   QTest::newRow("needle longer") << QByteArray("ab") << QByteArray("abc") << false;
@@ -75,7 +77,8 @@ void TestTextCompare::containsNoCase() {
   QFETCH(QByteArray, haystack);
   QFETCH(QByteArray, needle);
   QFETCH(bool, contained);
-  const std::string h = ToUpperUtf8(std::string_view(haystack.constData(), static_cast<size_t>(haystack.size())));
+  const std::string h =
+      ToUpperUtf8(std::string_view(haystack.constData(), static_cast<size_t>(haystack.size())));
   const std::string n = ToUpperUtf8(std::string_view(needle.constData(), static_cast<size_t>(needle.size())));
   QCOMPARE(ContainsNoCase(h, n), contained);
 }

@@ -1,5 +1,4 @@
 #include <QtTest>
-
 #include <algorithm>
 #include <map>
 #include <random>
@@ -75,33 +74,37 @@ void TestViewBuild::sortOrders_data() {
   QTest::addColumn<QByteArrayList>("expected");
 
   QTest::newRow("path: letters fold, brackets and underscore last, UTF-8 raw")
-      << QByteArray("path")
-      << QByteArrayList{"_notes^a", "zebra^a", "\xC3\xA9t\xC3\xA9^a", "abcd^a", "Zebra^b",
-                        "[x]^a", "abc^a", "9lives^a", "B^a", "b^c"}
-      << QByteArrayList{"9lives^a", "abc^a", "abcd^a", "B^a|b^c", "Zebra^b|zebra^a", "[x]^a",
-                        "_notes^a", "\xC3\xA9t\xC3\xA9^a"};
+      << QByteArray("path") << QByteArrayList{"_notes^a", "zebra^a",  "\xC3\xA9t\xC3\xA9^a",
+                                              "abcd^a",   "Zebra^b",  "[x]^a",
+                                              "abc^a",    "9lives^a", "B^a",
+                                              "b^c"}
+      << QByteArrayList{"9lives^a",        "abc^a", "abcd^a",   "B^a|b^c",
+                        "Zebra^b|zebra^a", "[x]^a", "_notes^a", "\xC3\xA9t\xC3\xA9^a"};
   QTest::newRow("tag: tag directly followed by path")
-      << QByteArray("tag")
-      << QByteArrayList{"a^b", "c^ab", "z^a", "bc^a", "a^_x", "A^"}
+      << QByteArray("tag") << QByteArrayList{"a^b", "c^ab", "z^a", "bc^a", "a^_x", "A^"}
       << QByteArrayList{"A^", "bc^a|c^ab", "z^a", "a^b", "a^_x"};
   QTest::newRow("count: highest first, not a number is 0")
       << QByteArray("count")
-      << QByteArrayList{"c^t^x", "a^t^10", "d^t^-3", "b^t^9", "e^t^", "f^t^99999999999",
-                        "g^t^2147483647", "h^t^+7", "i^t^ 5", "j^t^5x"}
-      << QByteArrayList{"g^t^2147483647", "a^t^10", "b^t^9", "h^t^+7",
-                        "c^t^x|e^t^|f^t^99999999999|i^t^ 5|j^t^5x", "d^t^-3"};
+      << QByteArrayList{"c^t^x",           "a^t^10",         "d^t^-3", "b^t^9",  "e^t^",
+                        "f^t^99999999999", "g^t^2147483647", "h^t^+7", "i^t^ 5", "j^t^5x"}
+      << QByteArrayList{
+             "g^t^2147483647", "a^t^10", "b^t^9", "h^t^+7", "c^t^x|e^t^|f^t^99999999999|i^t^ 5|j^t^5x",
+             "d^t^-3"};
   QTest::newRow("datea: newest first, empty date among 20.01.01")
       << QByteArray("datea")
-      << QByteArrayList{"a^t^0^19.12.31 23:59:59^99.01.01 00:00:00", "b^t^0^^",
-                        "c^t^0^23.04.01 10:00:00^", "d^t^0^20.01.01 12:00:00", "e^t^0^20.01.02 00:00:00",
-                        "f", "g^t^0^23.04.01 09:59:59"}
-      << QByteArrayList{"c^t^0^23.04.01 10:00:00^", "g^t^0^23.04.01 09:59:59",
-                        "e^t^0^20.01.02 00:00:00", "b^t^0^^|d^t^0^20.01.01 12:00:00|f",
-                        "a^t^0^19.12.31 23:59:59^99.01.01 00:00:00"};
+      << QByteArrayList{"a^t^0^19.12.31 23:59:59^99.01.01 00:00:00",
+                        "b^t^0^^",
+                        "c^t^0^23.04.01 10:00:00^",
+                        "d^t^0^20.01.01 12:00:00",
+                        "e^t^0^20.01.02 00:00:00",
+                        "f",
+                        "g^t^0^23.04.01 09:59:59"}
+      << QByteArrayList{"c^t^0^23.04.01 10:00:00^", "g^t^0^23.04.01 09:59:59", "e^t^0^20.01.02 00:00:00",
+                        "b^t^0^^|d^t^0^20.01.01 12:00:00|f", "a^t^0^19.12.31 23:59:59^99.01.01 00:00:00"};
   QTest::newRow("datem: by the last visit")
       << QByteArray("datem")
-      << QByteArrayList{"a^t^0^99.01.01 00:00:00^21.06.01 08:00:00", "b^t^0^^23.01.01 00:00:00",
-                        "c^t^0^^", "d^t^0^^21.06.01 08:00:01"}
+      << QByteArrayList{"a^t^0^99.01.01 00:00:00^21.06.01 08:00:00", "b^t^0^^23.01.01 00:00:00", "c^t^0^^",
+                        "d^t^0^^21.06.01 08:00:01"}
       << QByteArrayList{"b^t^0^^23.01.01 00:00:00", "d^t^0^^21.06.01 08:00:01",
                         "a^t^0^99.01.01 00:00:00^21.06.01 08:00:00", "c^t^0^^"};
 }
@@ -169,7 +172,8 @@ void TestViewBuild::sortAgreesWithCompareTextAscii() {
     QVERIFY2(CompareTextAscii(path(list[i]), path(list[i + 1])) <= 0, std::to_string(i).c_str());
   QVERIFY(SortFavList(list, "tag", random));
   for (int i = 0; i + 1 < list.count(); ++i)
-    QVERIFY2(CompareTextAscii(tagThenPath(list[i]), tagThenPath(list[i + 1])) <= 0, std::to_string(i).c_str());
+    QVERIFY2(CompareTextAscii(tagThenPath(list[i]), tagThenPath(list[i + 1])) <= 0,
+             std::to_string(i).c_str());
   QCOMPARE(list.count(), 3000);
 }
 
@@ -177,7 +181,8 @@ void TestViewBuild::sortAgreesWithCompareTextAscii() {
 void TestViewBuild::equalDatesShuffle() {
   QByteArrayList lines;
   for (int i = 0; i < 8; ++i)
-    lines << QByteArray("https://site.org/") + QByteArray::number(i) + "^t^0^23.04.01 10:00:00^23.04.01 10:00:00";
+    lines << QByteArray("https://site.org/") + QByteArray::number(i) +
+                 "^t^0^23.04.01 10:00:00^23.04.01 10:00:00";
   lines << "newer^t^0^23.04.02 00:00:00^23.04.02 00:00:00";
 
   for (const char* sortBy : {"datea", "datem"}) {
@@ -204,11 +209,13 @@ void TestViewBuild::planSearch_data() {
   QTest::newRow("placeholder") << QByteArray("Search") << 6 << K::NormalView << QByteArray("https://");
   QTest::newRow("empty, small list") << QByteArray("") << 2 << K::NormalView << QByteArray("https://");
   QTest::newRow("one ASCII byte") << QByteArray("a") << 6 << K::Unchanged << QByteArray("");
-  QTest::newRow("one letter, two bytes") << QByteArray("\xC3\xA9") << 6 << K::Filter << QByteArray("\xC3\xA9");
+  QTest::newRow("one letter, two bytes")
+      << QByteArray("\xC3\xA9") << 6 << K::Filter << QByteArray("\xC3\xA9");
   QTest::newRow("five lines") << QByteArray("news") << 5 << K::Unchanged << QByteArray("");
   QTest::newRow("six lines") << QByteArray("news") << 6 << K::Filter << QByteArray("news");
   QTest::newRow("file search") << QByteArray("news-f") << 6 << K::FindFiles << QByteArray("news");
-  QTest::newRow("file search keeps space") << QByteArray("news -f") << 6 << K::FindFiles << QByteArray("news ");
+  QTest::newRow("file search keeps space")
+      << QByteArray("news -f") << 6 << K::FindFiles << QByteArray("news ");
   QTest::newRow("upper F") << QByteArray("news-F") << 6 << K::Filter << QByteArray("news-F");
   QTest::newRow("other suffix") << QByteArray("news-x") << 6 << K::Filter << QByteArray("news-x");
   QTest::newRow("file search, small list") << QByteArray("news-f") << 5 << K::Unchanged << QByteArray("");
@@ -232,14 +239,18 @@ void TestViewBuild::filterLines_data() {
 
   QTest::newRow("normal view") << QByteArray("https://")
                                << QByteArrayList{"https://a.org^news^1^23.01.01 10:00:00^23.01.01 10:00:00",
-                                                 "HTTPS://B.ORG^Mail",
-                                                 "http://d.org^see https://d.org/new",
+                                                 "HTTPS://B.ORG^Mail", "http://d.org^see https://d.org/new",
                                                  "note about https:// links^.text"};
   QTest::newRow("any case") << QByteArray("b.Org^mAIL") << QByteArrayList{"HTTPS://B.ORG^Mail"};
   QTest::newRow("dates and carets") << QByteArray("^1^23.01.01")
-                                    << QByteArrayList{"https://a.org^news^1^23.01.01 10:00:00^23.01.01 10:00:00"};
-  QTest::newRow("full case mapping") << QByteArray("STRASSE") << QByteArrayList{"/home/u/Stra\xC3\x9F" "e^.dir"};
-  QTest::newRow("words are one text") << QByteArray("about https") << QByteArrayList{"note about https:// links^.text"};
+                                    << QByteArrayList{
+                                           "https://a.org^news^1^23.01.01 10:00:00^23.01.01 10:00:00"};
+  QTest::newRow("full case mapping") << QByteArray("STRASSE")
+                                     << QByteArrayList{
+                                            "/home/u/Stra\xC3\x9F"
+                                            "e^.dir"};
+  QTest::newRow("words are one text")
+      << QByteArray("about https") << QByteArrayList{"note about https:// links^.text"};
   QTest::newRow("words not adjacent") << QByteArray("note links") << QByteArrayList{};
   QTest::newRow("empty text") << QByteArray("") << QByteArrayList{};
 }
@@ -248,10 +259,11 @@ void TestViewBuild::filterLines() {
   QFETCH(QByteArray, text);
   QFETCH(QByteArrayList, expected);
 
-  const LineList FavList = MakeList({"https://a.org^news^1^23.01.01 10:00:00^23.01.01 10:00:00",
-                                     "http://c.org^news", "HTTPS://B.ORG^Mail", "/home/u/Stra\xC3\x9F" "e^.dir",
-                                     "http://d.org^see https://d.org/new", "ftp://e.org^files",
-                                     "note about https:// links^.text"});
+  const LineList FavList = MakeList(
+      {"https://a.org^news^1^23.01.01 10:00:00^23.01.01 10:00:00", "http://c.org^news", "HTTPS://B.ORG^Mail",
+       "/home/u/Stra\xC3\x9F"
+       "e^.dir",
+       "http://d.org^see https://d.org/new", "ftp://e.org^files", "note about https:// links^.text"});
   std::vector<std::string> want;
   for (const QByteArray& line : expected) want.push_back(Bytes(line));
   QCOMPARE(Texts(FilterLines(FavList, Bytes(text))), want);
@@ -304,8 +316,7 @@ void TestViewBuild::findDownloadsRow_data() {
   QTest::newRow("downloads folder") << QByteArrayList{"/home/u/Music^.dir", "/home/u/Downloads^.dir"} << 1;
   QTest::newRow("any case, only folder lines")
       << QByteArrayList{"/home/u/downloads^notes", "/home/u/Music^.dir", "/mnt/DOWNLOADS^.dir"} << 2;
-  QTest::newRow("tag case is exact")
-      << QByteArrayList{"/home/u/Downloads^.DIR", "/home/u/Music^.dir"} << 1;
+  QTest::newRow("tag case is exact") << QByteArrayList{"/home/u/Downloads^.DIR", "/home/u/Music^.dir"} << 1;
   QTest::newRow("last component only")
       << QByteArrayList{"/home/u/Music^.dir", "/home/u/Downloads/old^.dir", "/x/MyDownloads^.dir"} << 0;
   QTest::newRow("no slash") << QByteArrayList{"/m^.dir", "Downloads^.dir"} << 1;

@@ -10,9 +10,7 @@
 #include "view/ui/ViewOps.h"
 
 TForm1::TForm1(Desktop desktopSeams, std::string programDir, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      desktop(desktopSeams),
-      layout_(this) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), desktop(desktopSeams), layout_(this) {
   setObjectName(QStringLiteral("Form1"));
   state.ProgramDir = std::move(programDir);
   resize(632, 428);
@@ -56,10 +54,9 @@ void TForm1::BindEvents() {
   connect(PanelF6, &Panel::mouseDown, this,
           [this](Qt::MouseButton b, QPoint) { PanelF6MouseDown(*this, b); });
 
-  connect(ImageSearch, &ImageSurface::mouseDown, this,
-          [this](Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers m) {
-            ImageSearchMouseDown(*this, b, p, m);
-          });
+  connect(
+      ImageSearch, &ImageSurface::mouseDown, this,
+      [this](Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers m) { ImageSearchMouseDown(*this, b, p, m); });
   connect(ImageSearch, &ImageSurface::wheel, this, [this](int d) { ImageSearchMouseWheel(*this, d); });
 
   // Bound now, filled in by the features that own them: the help panel, the
@@ -76,9 +73,9 @@ void TForm1::BindEvents() {
   connect(ImageFiles, &ImageSurface::mouseDown, this, [] {});
   connect(ImageFiles, &ImageSurface::doubleClicked, this, [] {});
   connect(ImageFiles, &ImageSurface::wheel, this, [] {});
-  for (Panel* panel : {PanelFilesClose, PanelFilesUp, PanelSortSize, PanelSortTime, PanelNewFolder,
-                       PanelNewFile, PanelFilesDel, PanelFilesToBookmarks, PanelMD, PanelImgResize,
-                       PanelTextClose})
+  for (Panel* panel :
+       {PanelFilesClose, PanelFilesUp, PanelSortSize, PanelSortTime, PanelNewFolder, PanelNewFile,
+        PanelFilesDel, PanelFilesToBookmarks, PanelMD, PanelImgResize, PanelTextClose})
     connect(panel, &Panel::mouseDown, this, [] {});
   connect(MemoRenameFile, &EditBox::keyUp, this, [] {});
   connect(ImageViewer, &ImageSurface::mouseDown, this, [] {});

@@ -5,8 +5,8 @@
 
 #include "app/ui/Form1.h"
 #include "app/ui/WindowChrome.h"
-#include "store/ui/LinksOps.h"
 #include "settings/ui/Theme.h"
+#include "store/ui/LinksOps.h"
 #include "view/ui/ViewOps.h"
 
 void RunStartSequence(TForm1& form) {
@@ -33,8 +33,7 @@ void RunStartSequence(TForm1& form) {
   form.PanelFilesBottom->hide();
   form.MemoPopular->hide();
   form.PanelPopup->hide();
-  form.state.random.seed(static_cast<unsigned>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  form.state.random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
   // Said after the window is up, so the user sees which file it is about.
   if (form.state.Links.unreadable)
     form.desktop.prompts->message(form.state.Links.readError +

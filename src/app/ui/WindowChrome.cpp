@@ -70,7 +70,8 @@ void TimerResizeTimer(TForm1& form) {
   AppState& state = form.state;
   const Settings& settings = state.settings;
 
-  const QColor underline = ToQColor(form.MemoSearch->hasFocus() ? settings.ColorMainText : settings.ColorLine);
+  const QColor underline =
+      ToQColor(form.MemoSearch->hasFocus() ? settings.ColorMainText : settings.ColorLine);
   if (form.PanelSearchLB->background() != underline) form.PanelSearchLB->setBackground(underline);
 
   const bool active = form.desktop.screen->applicationActive();

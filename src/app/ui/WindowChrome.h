@@ -1,8 +1,8 @@
 #pragma once
 // The drawn title bar, resizing and the hot corner.
 
-#include <Qt>
 #include <QPoint>
+#include <Qt>
 
 class TForm1;
 

@@ -71,8 +71,8 @@ void ButtonThemeClick(TForm1& form) {
   form.PanelTop->setTextColor(ToQColor(s.ColorTopText));
 
   // 4. Title-bar buttons on the left: F5, F6, F7.
-  form.PanelTop->reorderDocked({form.PanelShowDirs, form.PanelShowSettings, form.PanelShowText,
-                                form.PanelMinimize});
+  form.PanelTop->reorderDocked(
+      {form.PanelShowDirs, form.PanelShowSettings, form.PanelShowText, form.PanelMinimize});
   struct LeftButton {
     Panel* panel;
     const char* caption;
@@ -139,9 +139,10 @@ void ButtonThemeClick(TForm1& form) {
     Panel* panel;
     const char* key;
   };
-  for (const ToolButton& b : {ToolButton{form.PanelFilesUp, "arrow-back"}, ToolButton{form.PanelSortSize, "size"},
-                              ToolButton{form.PanelSortTime, "time"}, ToolButton{form.PanelNewFolder, "new-folder"},
-                              ToolButton{form.PanelNewFile, "new-file"}}) {
+  for (const ToolButton& b :
+       {ToolButton{form.PanelFilesUp, "arrow-back"}, ToolButton{form.PanelSortSize, "size"},
+        ToolButton{form.PanelSortTime, "time"}, ToolButton{form.PanelNewFolder, "new-folder"},
+        ToolButton{form.PanelNewFile, "new-file"}}) {
     SetWidth(b.panel, 3 * ux);
     b.panel->setCaption(Tr(form, b.key));
   }

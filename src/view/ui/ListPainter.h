@@ -13,8 +13,7 @@
 void DrawList(QImage& image, const QFont& listFont, AppState& state);
 
 // A box with `text` in the middle of `image`, until the image is redrawn.
-void DrawNotice(QImage& image, const QFont& windowFont, const AppState& state,
-                const std::string& text);
+void DrawNotice(QImage& image, const QFont& windowFont, const AppState& state, const std::string& text);
 
 // QColor of a stored colour value (red in the low byte).
 QColor ToQColor(Color color);

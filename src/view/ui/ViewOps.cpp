@@ -16,9 +16,8 @@ void SetSearchText(TForm1& form, const std::string& text) {
 }
 
 void SetHeaderCaptions(TForm1& form) {
-  const auto captions = HeaderCaptions(form.state.SortBy, [&form](std::string_view key) {
-    return Translate(form.state.LangList, key);
-  });
+  const auto captions = HeaderCaptions(
+      form.state.SortBy, [&form](std::string_view key) { return Translate(form.state.LangList, key); });
   Panel* headers[] = {form.PanelCompareFavPath, form.PanelCompareFavTag, form.PanelCompareFavCount,
                       form.PanelCompareFavDateA, form.PanelCompareFavDateM};
   for (size_t i = 0; i < captions.size(); ++i) headers[i]->setCaption(QString::fromStdString(captions[i]));

@@ -28,5 +28,4 @@ void PanelShowSettingsMouseDown(TForm1& form);
 void PanelShowTextMouseDown(TForm1& form);
 void PanelF6MouseDown(TForm1& form, Qt::MouseButton button);
 void ImageSearchMouseWheel(TForm1& form, int delta);
-void ImageSearchMouseDown(TForm1& form, Qt::MouseButton button, QPoint pos,
-                          Qt::KeyboardModifiers modifiers);
+void ImageSearchMouseDown(TForm1& form, Qt::MouseButton button, QPoint pos, Qt::KeyboardModifiers modifiers);
