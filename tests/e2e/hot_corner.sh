@@ -7,15 +7,16 @@ set -euo pipefail
 binary=$1
 source_dir=$2
 
-dir=$(mktemp -d)
+source "$(dirname "$0")/support/window.sh"
+dir=$(make_program_dir "$binary")
 trap 'rm -rf "$dir"' EXIT
-cp "$binary" "$dir/tagvane"
 cp "$source_dir/data/links.txt" "$source_dir/data/language.txt" "$dir/"
 convert -size 1900x1000 xc:red "$dir/cover.png"
 
-export TAGVANE_DIR=$dir
+export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")")
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   set -euo pipefail
+  source "$TAGVANE_E2E/support/window.sh"
   cd "$TAGVANE_DIR"
   failures=0
   check() {  # name, expected, actual
@@ -34,12 +35,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   wm=$!
   QT_QPA_PLATFORM=xcb ./tagvane 2>/dev/null &
   app=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --class tagvane 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && [ "$(size)" = 1536x864 ] && break
-    sleep 0.1
-  done
+  wait_for_window || { kill $app $wm; exit 1; }
   display -geometry +0+0 cover.png &
   cover=$!
   settle "#FF0000" centre

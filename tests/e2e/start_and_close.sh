@@ -7,9 +7,9 @@ set -euo pipefail
 binary=$1
 source_dir=$2
 
-dir=$(mktemp -d)
+source "$(dirname "$0")/support/window.sh"
+dir=$(make_program_dir "$binary")
 trap 'rm -rf "$dir"' EXIT
-cp "$binary" "$dir/tagvane"
 cp "$source_dir/data/language.txt" "$dir/"
 # A BOM, CRLF and CR line ends, invalid UTF-8, a seven-field line, an empty line.
 printf '\xef\xbb\xbf#1E1F22^-settings-Color-Main^0^23.04.01 10:00:00^23.04.01 10:00:00\r\n'  > "$dir/links.txt"
@@ -22,25 +22,14 @@ printf 'https://d.example/^d^4^23.03.07 10:00:00^23.03.08 10:00:00\n'           
 printf 'note without end^.text^0^23.03.09 10:00:00^23.03.09 10:00:00'                       >> "$dir/links.txt"
 cp "$dir/links.txt" "$dir/links.before"
 
-export TAGVANE_DIR=$dir
+export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")")
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   set -euo pipefail
+  source "$TAGVANE_E2E/support/window.sh"
   cd "$TAGVANE_DIR"
   QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
   app=$!
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --class tagvane 2>/dev/null | head -n 1 || true)
-    if [ -n "$window" ]; then
-      eval "$(xdotool getwindowgeometry --shell "$window")"
-      [ "$WIDTH" = 1536 ] && [ "$HEIGHT" = 864 ] && break
-    fi
-    sleep 0.1
-  done
-  if [ "${WIDTH:-0}" != 1536 ]; then
-    echo "FAIL: the window never took 80 % of the screen (${WIDTH:-none} x ${HEIGHT:-none})"
-    kill $app; exit 1
-  fi
+  wait_for_window || { kill $app; exit 1; }
   # The close button is the right end of the title bar.
   xdotool mousemove $((X + WIDTH - 6)) $((Y + 6)) click 1
   for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done

@@ -1,6 +1,5 @@
 #include "app/ui/WindowChrome.h"
 
-#include <QDir>
 #include <QWindow>
 
 #include "app/HotCorner.h"

@@ -1,0 +1,26 @@
+# Shared by the end-to-end tests; sourced, not run.
+
+# A fresh program folder holding a copy of the binary; prints its path.
+make_program_dir() {  # binary
+  local dir
+  dir=$(mktemp -d)
+  cp "$1" "$dir/tagvane"
+  echo "$dir"
+}
+
+# Waits up to ten seconds for Tagvane's window to take the configured 80 %
+# of a 1920 x 1080 screen, which the start sequence gives it. Sets window,
+# X, Y, WIDTH and HEIGHT; returns non-zero when it never does.
+wait_for_window() {
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --class tagvane 2>/dev/null | head -n 1 || true)
+    if [ -n "$window" ]; then
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      [ "$WIDTH" = 1536 ] && [ "$HEIGHT" = 864 ] && return 0
+    fi
+    sleep 0.1
+  done
+  echo "FAIL: the window never took 80 % of the screen (${WIDTH:-none} x ${HEIGHT:-none})"
+  return 1
+}
