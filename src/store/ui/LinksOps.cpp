@@ -24,6 +24,8 @@ void LoadLinks(TForm1& form) {
   }
 }
 
+void SyncWithDisk(TForm1&) {}
+
 bool SaveLinks(TForm1& form) {
   AppState& state = form.state;
   if (state.Links.unreadable) {
