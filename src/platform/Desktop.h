@@ -29,6 +29,8 @@ class ClipboardPort {
   virtual ~ClipboardPort() = default;
   virtual std::string text() = 0;
   virtual std::vector<std::string> mimeTypes() = 0;
+  // The raw bytes held under a MIME type; empty when there are none.
+  virtual std::string mimeData(const std::string& type) = 0;
   virtual void setText(const std::string& text) = 0;
 };
 

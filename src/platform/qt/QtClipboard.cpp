@@ -14,4 +14,11 @@ std::vector<std::string> QtClipboard::mimeTypes() {
   return toUtf8List(data->formats());
 }
 
+std::string QtClipboard::mimeData(const std::string& type) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr) return {};
+  const QByteArray bytes = data->data(toQString(type));
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
 void QtClipboard::setText(const std::string& text) { QGuiApplication::clipboard()->setText(toQString(text)); }

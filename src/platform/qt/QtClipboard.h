@@ -8,5 +8,6 @@ class QtClipboard final : public ClipboardPort {
   // Empty when the clipboard holds no text.
   std::string text() override;
   std::vector<std::string> mimeTypes() override;
+  std::string mimeData(const std::string& type) override;
   void setText(const std::string& text) override;
 };
