@@ -1,0 +1,55 @@
+#pragma once
+// Clipboard link capture: what one tick of TimerClip makes of what the
+// clipboard holds. A web address that is not yet a bookmark becomes one
+// (tag "tag1"); otherwise the title bar says what the clipboard holds.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Desktop.h"
+
+inline constexpr int kClipPollMs = 800;
+inline constexpr int kCaptureNoticeMs = 1500;
+
+// Password managers mark what they copy with this type holding "secret".
+inline constexpr std::string_view kPasswordHintType = "x-kde-passwordManagerHint";
+inline constexpr std::string_view kSecretHint = "secret";
+// Shown in place of secret content.
+inline constexpr std::string_view kSecretPlaceholder = "<hidden>";
+
+struct ClipboardSnapshot {
+  std::string text;     // empty when the clipboard holds no text, or a secret
+  bool secret = false;  // a password manager marked the content as secret
+};
+
+// Reads the clipboard for one tick. Secret content is not read at all.
+ClipboardSnapshot ReadClipboard(ClipboardPort& clipboard);
+
+struct ClipCapture {
+  // AddLink with the text: a new bookmark tagged "tag1".
+  bool addLink = false;
+  // Then announce it: a notification without title, the address as its
+  // text, shown kCaptureNoticeMs.
+  bool notify = false;
+  // The new caption of PanelTop; none leaves the caption as it is.
+  std::optional<std::string> caption;
+};
+
+// The tick's decision. A web address (`isWebAddress`, the bookmark store's
+// test) without line breaks is added when `findFavByPath` (FindFavByPath:
+// the line with that path ignoring case, -1 if none) finds none, and
+// announced when EnableNotifications is exactly "yes"; when it is there
+// already the caption reads "[exists] Clipboard text: " and the address.
+// findFavByPath is called only for a web address. Everything else is
+// shown as clipboard text (ClipboardCaption), a secret as a placeholder.
+ClipCapture DecideCapture(const ClipboardSnapshot& clip, const std::string& EnableNotifications,
+                          const std::function<bool(const std::string&)>& isWebAddress,
+                          const std::function<int(const std::string&)>& findFavByPath);
+
+// "Clipboard text: " and then "<empty>" for an empty text; for 100 bytes and
+// more its first 20 bytes (fewer when the 20th byte would split a
+// character), " + ", the number of bytes not shown and " characters";
+// otherwise the whole text.
+std::string ClipboardCaption(std::string_view text);
