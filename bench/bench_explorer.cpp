@@ -16,8 +16,8 @@
 #include <random>
 #include <string>
 
+#include "explorer/EntryDelete.h"
 #include "explorer/FileInfo.h"
-#include "explorer/FileOps.h"
 #include "explorer/FileOrder.h"
 #include "explorer/FolderListing.h"
 

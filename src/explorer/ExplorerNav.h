@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "explorer/FileOps.h"
 #include "explorer/FileRecord.h"
 #include "explorer/FileTypes.h"
+#include "explorer/FolderListing.h"
 
 // The explorer state after selecting a row.
 struct ExplorerSelection {

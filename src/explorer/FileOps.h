@@ -1,22 +1,16 @@
 #pragma once
-// What the explorer does to the file system: rename, delete, MD5 digest, new
-// text file and new folder, and moving a file up (Alt+Z). Each returns what
-// happened as a value with the text the window shows, and the listing to
-// show afterwards, if any.
+// What the explorer changes in the file system, besides deleting: rename,
+// new text file and new folder, and moving a file up (Alt+Z). Each returns
+// what happened as a value with the text the window shows, and the listing
+// to show afterwards, if any.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "explorer/FolderListing.h"
 #include "platform/FileSystem.h"
-
-// A folder to list again and the entry to select in it (ListFolder's two
-// arguments).
-struct ListRequest {
-  std::string Folder;
-  std::string Select;
-};
 
 // --- Rename ------------------------------------------------------------------
 
@@ -50,48 +44,6 @@ RenameResult RenameSelected(std::string_view explorerPath, std::string_view sele
 // Whether the box's text names another path than the selected one: the box
 // turns lavender when it does, white when it does not.
 bool RenameIsChanged(std::string_view explorerPath, std::string_view selectedDir, std::string_view boxText);
-
-// --- Delete ------------------------------------------------------------------
-
-inline constexpr std::string_view kDeleteArmedCaption = "You sure?";
-inline constexpr std::string_view kDeleteFolderError = "Error deleting directory";
-inline constexpr std::string_view kDeleteFileError = "Error deleting file";
-
-enum class DeleteOutcome {
-  Deleted,
-  Missing,  // nothing at the path: nothing to do, nothing to say
-  Failed,   // Message says which; what was removed before the failure stays removed
-};
-
-struct DeleteResult {
-  DeleteOutcome Outcome = DeleteOutcome::Missing;
-  std::string Message;  // for a modal message box when Failed
-  int Error = 0;
-};
-
-// Deletes the entry at `path`. A folder goes with everything below it.
-// Nothing outside the tree is touched: a symbolic link, whether it is the
-// entry itself or lies inside the tree, is removed as a link and what it
-// points to stays; a folder on another file system mounted inside the tree
-// is not entered, and the delete fails there. The walk stops at the first
-// failure.
-DeleteResult DeleteEntry(const std::string& path, FileSystem& fs);
-
-// --- MD5 ---------------------------------------------------------------------
-
-struct Md5Result {
-  bool Ok = false;
-  std::string Digest;  // 32 lower-case hexadecimal digits when Ok
-  int Error = 0;       // errno of the failed open or read
-};
-
-// The MD5 digest (RFC 1321) of the whole file, read in 1 MiB chunks. The
-// caller offers it for existing files only (PathSize >= 0).
-Md5Result Md5OfFile(const std::string& path, FileSystem& fs);
-
-// The message box text: the path, a blank line, then "MD5: " and the digest,
-// or, when the file could not be read, why, and no digest.
-std::string Md5MessageText(std::string_view path, const Md5Result& result);
 
 // --- New text file and folder ------------------------------------------------
 

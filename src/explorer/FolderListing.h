@@ -10,6 +10,13 @@
 #include "explorer/FileRecord.h"
 #include "store/LineList.h"
 
+// A folder to list and the entry to select in it: ListFolder's two
+// arguments, as the operations hand them to the window.
+struct ListRequest {
+  std::string Folder;
+  std::string Select;
+};
+
 // Larger folders keep the order the file system gives, so they list at once.
 struct ListLimits {
   int SortFoldersBelow = 1000;

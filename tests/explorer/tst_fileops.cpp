@@ -3,6 +3,8 @@
 #include <cerrno>
 
 #include "TreeFixture.h"
+#include "explorer/EntryDelete.h"
+#include "explorer/FileDigest.h"
 #include "explorer/FileInfo.h"
 #include "explorer/FileOps.h"
 #include "explorer/FileRecord.h"
@@ -244,6 +246,13 @@ void TestFileOps::md5ReadError() {
   QVERIFY(message.startsWith(Q(file) + QStringLiteral("\n\n")));
   QVERIFY(message.contains(QStringLiteral("cannot be read")));
   QVERIFY(message.contains(QStringLiteral("Input/output error")));
+
+  // A named pipe is never opened: reading it would wait for a writer.
+  const std::string pipe = tree.path("pipe");
+  QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+  const Md5Result fromPipe = Md5OfFile(pipe, RealFileSystem());
+  QVERIFY(!fromPipe.Ok && fromPipe.NotRegular);
+  QVERIFY(Q(Md5MessageText(pipe, fromPipe)).contains(QStringLiteral("not a regular file")));
 
   QVERIFY(!Md5OfFile(tree.path("gone"), RealFileSystem()).Ok);
   QCOMPARE(Md5OfFile(tree.path("gone"), RealFileSystem()).Error, ENOENT);

@@ -45,7 +45,9 @@ class PosixFileSystem final : public FileSystem {
   }
 
   std::unique_ptr<FileReader> openRead(const std::string& path, int& error) override {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a named pipe swapped in for a file must not hang the
+    // caller in open(); regular files ignore the flag.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       error = errno;
       return nullptr;

@@ -4,6 +4,8 @@
 // met on the way (or swapped in while deleting) is removed as a link and
 // never followed.
 
+#include "explorer/EntryDelete.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "explorer/FileOps.h"
 #include "explorer/FileRecord.h"
 
 namespace {
