@@ -22,7 +22,20 @@ bool IsOneOf(std::string_view ext, const ExtList& list) {
 }
 
 std::string ExtensionOf(std::string_view name) {
+  const size_t slash = name.rfind('/');
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return {};
   return ToUpperUtf8(name.substr(dot));
+}
+
+FileKind FileKindOf(std::string_view name) {
+  const std::string ext = ExtensionOf(name);
+  if (IsOneOf(ext, AudioExts)) return FileKind::Audio;
+  if (IsOneOf(ext, ImageExts)) return FileKind::Image;
+  if (IsOneOf(ext, VideoExts)) return FileKind::Video;
+  if (IsOneOf(ext, DocumentExts)) return FileKind::Document;
+  if (IsOneOf(ext, ArchiveExts)) return FileKind::Archive;
+  if (IsOneOf(ext, PackageExts)) return FileKind::Package;
+  return FileKind::Other;
 }

@@ -22,7 +22,13 @@ extern const ExtList TextExts;
 // empty `ext` belongs to no list.
 bool IsOneOf(std::string_view ext, const ExtList& list);
 
-// The extension of a file name, upper-cased: from its last "." to the end,
-// the dot included ("a.tar.gz" gives ".GZ"). A dot that opens the name
-// starts no extension (".bashrc" has none); empty when there is none.
+// The extension of a file name or path, upper-cased: from the name's last
+// "." to the end, the dot included ("a.tar.gz" gives ".GZ"). A dot that opens
+// the name starts no extension (".bashrc" has none), and a dot in a folder
+// of the path belongs to no extension; empty when there is none.
 std::string ExtensionOf(std::string_view name);
+
+// The kinds that colour a file row, tested in this order, first match wins.
+enum class FileKind { Folder, Audio, Image, Video, Document, Archive, Package, Other };
+// The kind of a file by its name or path (never Folder).
+FileKind FileKindOf(std::string_view name);

@@ -11,6 +11,8 @@ class TestFileTypes : public QObject {
   void extensionOf();
   void groups_data();
   void groups();
+  void fileNames_data();
+  void fileNames();
 };
 
 void TestFileTypes::extensionOf_data() {
@@ -24,6 +26,9 @@ void TestFileTypes::extensionOf_data() {
   QTest::newRow("trailing dot") << QStringLiteral("name.") << QStringLiteral(".");
   QTest::newRow("non-ASCII") << QStringLiteral("f.\u00e9t\u00e9") << QStringLiteral(".\u00c9T\u00c9");
   QTest::newRow("empty") << QString() << QString();
+  QTest::newRow("path") << QStringLiteral("/home/u/photo.jpg") << QStringLiteral(".JPG");
+  QTest::newRow("dot in a folder only") << QStringLiteral("/home/my.dir/Makefile") << QString();
+  QTest::newRow("hidden file in a path") << QStringLiteral("/home/u/.profile") << QString();
 }
 
 void TestFileTypes::extensionOf() {
@@ -63,6 +68,37 @@ void TestFileTypes::groups() {
   if (group == QStringLiteral("text")) list = &TextExts;
   QVERIFY(list != nullptr);
   QCOMPARE(IsOneOf(extension.toStdString(), *list), member);
+}
+
+// A file's kind from its name, as the file list colours it (first group wins)
+// and as the viewers pick it up.
+void TestFileTypes::fileNames_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<bool>("image");
+  QTest::addColumn<bool>("text");
+  QTest::newRow("photo.JPEG") << QStringLiteral("photo.JPEG") << int(FileKind::Image) << true << false;
+  QTest::newRow("scan.TIFF") << QStringLiteral("scan.TIFF") << int(FileKind::Image) << true << false;
+  QTest::newRow("data.json") << QStringLiteral("data.json") << int(FileKind::Other) << false << true;
+  QTest::newRow("style.css") << QStringLiteral("style.css") << int(FileKind::Other) << false << true;
+  QTest::newRow("notes.debug") << QStringLiteral("notes.debug") << int(FileKind::Package) << false << false;
+  QTest::newRow(".profile") << QStringLiteral(".profile") << int(FileKind::Other) << false << false;
+  QTest::newRow("notes.txt is a document and text")
+      << QStringLiteral("notes.txt") << int(FileKind::Document) << false << true;
+  QTest::newRow("song.m4a") << QStringLiteral("/music/song.m4a") << int(FileKind::Audio) << false << false;
+  QTest::newRow("film.webm") << QStringLiteral("film.webm") << int(FileKind::Video) << false << false;
+  QTest::newRow("a.tar.gz") << QStringLiteral("a.tar.gz") << int(FileKind::Archive) << false << false;
+}
+
+void TestFileTypes::fileNames() {
+  QFETCH(QString, name);
+  QFETCH(int, kind);
+  QFETCH(bool, image);
+  QFETCH(bool, text);
+  const std::string ext = ExtensionOf(name.toStdString());
+  QCOMPARE(int(FileKindOf(name.toStdString())), kind);
+  QCOMPARE(IsOneOf(ext, ImageExts), image);
+  QCOMPARE(IsOneOf(ext, TextExts), text);
 }
 
 QTEST_APPLESS_MAIN(TestFileTypes)

@@ -1,0 +1,49 @@
+#include "explorer/ExplorerNav.h"
+
+#include "explorer/FileInfo.h"
+#include "explorer/FileTime.h"
+#include "explorer/SizeText.h"
+#include "settings/Metrics.h"
+#include "view/ListScroll.h"
+
+ExplorerSelection SelectionForRow(const FileLines& FileList, int i, std::string_view explorerFolder) {
+  ExplorerSelection selection;
+  if (FileList.empty()) {
+    selection.ExplorerFolder = std::string(explorerFolder);
+    selection.ExplorerPath = selection.ExplorerFolder;
+    selection.SelectedDir = std::string(FolderPart(explorerFolder));
+    selection.RenameText = std::string(NamePart(explorerFolder));
+    return selection;
+  }
+  selection.Row = WrapRow(i, static_cast<int>(FileList.size()));
+  const std::string_view path = SplitFileLine(FileList[static_cast<size_t>(selection.Row)]).Path;
+  selection.ExplorerPath = std::string(path);
+  selection.SelectedDir = std::string(FolderPart(path));
+  selection.ExplorerFolder = std::string(WithoutTrailingSlash(selection.SelectedDir));
+  selection.RenameText = std::string(NamePart(path));
+  return selection;
+}
+
+int FileScrollTop(int i, int fileTop, int rowsPerPage) {
+  if (i > fileTop + RoundHalfEven(rowsPerPage * 0.9) || i < fileTop) return i - 8;
+  return fileTop;
+}
+
+std::optional<ListRequest> UpListing(std::string_view explorerPath, std::string_view explorerFolder) {
+  const std::string_view current = explorerPath == explorerFolder ? explorerFolder : ParentOf(explorerPath);
+  const std::string_view parent = ParentOf(current);
+  if (PathSize(std::string(parent)) != -1) return std::nullopt;
+  return ListRequest{std::string(parent), std::string(current)};
+}
+
+std::string FileRowText(const FileFields& row, std::int64_t nowMs) {
+  std::string text(NamePart(row.Path));
+  text += "   |   ";
+  if (!IsFolderSize(row.Size)) text += SizeText(ReadFileNumber(row.Size)) + "   |   ";
+  text += std::to_string(WholeDaysBetween(nowMs, ReadFileNumber(row.Time))) + " days";
+  return text;
+}
+
+FileKind FileRowKind(const FileFields& row) {
+  return IsFolderSize(row.Size) ? FileKind::Folder : FileKindOf(row.Path);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The MD5 digest of a file, as the information panel shows it.
+
+#include <string>
+#include <string_view>
+
+#include "platform/FileSystem.h"
+
+struct Md5Result {
+  bool Ok = false;
+  std::string Digest;       // 32 lower-case hexadecimal digits when Ok
+  int Error = 0;            // errno of the failed open or read
+  bool NotRegular = false;  // a pipe, device or socket: never read
+};
+
+// The MD5 digest (RFC 1321) of the whole file, read in 1 MiB chunks. The
+// caller offers it for existing files only (PathSize >= 0). Only regular
+// files are read: a named pipe would block the window for good, a device
+// such as /dev/zero would never end.
+Md5Result Md5OfFile(const std::string& path, FileSystem& fs);
+
+// The message box text: the path, a blank line, then "MD5: " and the digest,
+// or, when the file could not be read, why, and no digest.
+std::string Md5MessageText(std::string_view path, const Md5Result& result);

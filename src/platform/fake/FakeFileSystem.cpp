@@ -1,0 +1,49 @@
+#include "platform/fake/FakeFileSystem.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+class FailingReader final : public FileReader {
+ public:
+  FailingReader(std::unique_ptr<FileReader> real, long long failsAfter, int error)
+      : real_(std::move(real)), left_(failsAfter), error_(error) {}
+
+  std::int64_t read(char* buffer, std::size_t size) override {
+    if (left_ <= 0) return -error_;
+    const std::int64_t n = real_->read(buffer, std::min<std::size_t>(size, static_cast<std::size_t>(left_)));
+    if (n > 0) left_ -= n;
+    return n;
+  }
+
+ private:
+  std::unique_ptr<FileReader> real_;
+  long long left_;
+  int error_;
+};
+
+std::string_view LastPart(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int FakeFileSystem::renameNoReplace(const std::string& from, const std::string& to) {
+  ++renames;
+  if (renameError != 0) return renameError;
+  return RealFileSystem().renameNoReplace(from, to);
+}
+
+int FakeFileSystem::removeAt(int dirFd, const char* name, bool folder) {
+  ++removals;
+  if (!refuseRemoving.empty() && LastPart(name) == refuseRemoving) return removeError;
+  return RealFileSystem().removeAt(dirFd, name, folder);
+}
+
+std::unique_ptr<FileReader> FakeFileSystem::openRead(const std::string& path, int& error) {
+  auto real = RealFileSystem().openRead(path, error);
+  if (!real || readFailsAfter < 0) return real;
+  return std::make_unique<FailingReader>(std::move(real), readFailsAfter, readError);
+}

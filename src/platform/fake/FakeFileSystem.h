@@ -1,0 +1,29 @@
+#pragma once
+// The real file system with failures on request: each call does the real
+// thing unless a test has scripted it to fail.
+
+#include <string>
+
+#include "platform/FileSystem.h"
+
+class FakeFileSystem final : public FileSystem {
+ public:
+  int renameNoReplace(const std::string& from, const std::string& to) override;
+  int removeAt(int dirFd, const char* name, bool folder) override;
+  std::unique_ptr<FileReader> openRead(const std::string& path, int& error) override;
+
+  // Every rename fails with this errno when it is not 0 (EXDEV: the target
+  // lies on another file system).
+  int renameError = 0;
+  // Removing an entry of this name (the last part of a path) fails with
+  // `removeError`; other entries are removed for real.
+  std::string refuseRemoving;
+  int removeError = 0;
+  // Reading fails with `readError` once this many bytes were read (never
+  // when negative); EIO by default.
+  long long readFailsAfter = -1;
+  int readError = 5;
+
+  int renames = 0;
+  int removals = 0;
+};

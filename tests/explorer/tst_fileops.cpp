@@ -1,0 +1,355 @@
+#include <QCryptographicHash>
+#include <QtTest>
+#include <cerrno>
+
+#include "TreeFixture.h"
+#include "explorer/EntryDelete.h"
+#include "explorer/FileDigest.h"
+#include "explorer/FileInfo.h"
+#include "explorer/FileOps.h"
+#include "explorer/FileRecord.h"
+#include "explorer/SizeText.h"
+#include "platform/fake/FakeFileSystem.h"
+
+class TestFileOps : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase();
+  void renameFailures_data();
+  void renameFailures();
+  void renameAcrossFileSystems();
+  void renameSucceeds();
+  void renameChanged_data();
+  void renameChanged();
+  void deleteFileAndFolder();
+  void deleteNameWithQuestionMark();
+  void deleteKeepsLinkTargets();
+  void deleteStopsAtFailure();
+  void md5_data();
+  void md5();
+  void md5ReadError();
+  void newTextFile();
+  void newTextFileKeepsExisting();
+  void newFolder();
+  void moveFile();
+};
+
+void TestFileOps::initTestCase() {
+  qputenv("TZ", "UTC");
+  tzset();
+}
+
+void TestFileOps::renameFailures_data() {
+  QTest::addColumn<QString>("boxText");
+  QTest::addColumn<int>("failure");
+  QTest::newRow("empty name") << QString() << int(RenameFailure::EmptyName);
+  QTest::newRow("same name") << QStringLiteral("a.txt") << int(RenameFailure::Unchanged);
+  QTest::newRow("existing file") << QStringLiteral("b.txt") << int(RenameFailure::TargetExists);
+  // Neither an empty folder nor a link whose target is gone is replaced.
+  QTest::newRow("existing empty folder") << QStringLiteral("empty") << int(RenameFailure::TargetExists);
+  QTest::newRow("dangling link") << QStringLiteral("dangling") << int(RenameFailure::TargetExists);
+  QTest::newRow("missing folder in the name") << QStringLiteral("gone/a.txt") << int(RenameFailure::Refused);
+}
+
+void TestFileOps::renameFailures() {
+  QFETCH(QString, boxText);
+  QFETCH(int, failure);
+  Tree tree;
+  const std::string a = tree.file("a.txt", "first");
+  const std::string b = tree.file("b.txt", "second");
+  tree.folder("empty");
+  tree.link("dangling", tree.path("nothing"));
+  const RenameResult result = RenameSelected(a, tree.root() + "/", boxText.toStdString(), RealFileSystem());
+  QCOMPARE(int(result.Failure), failure);
+  QVERIFY(!result.ok());
+  QVERIFY(!result.List);
+  QCOMPARE(Tree::read(a), std::string("first"));
+  QCOMPARE(Tree::read(b), std::string("second"));
+  QVERIFY(Tree::exists(tree.path("empty")));
+  QVERIFY(Tree::exists(tree.path("dangling")));
+}
+
+void TestFileOps::renameAcrossFileSystems() {
+  Tree tree;
+  const std::string a = tree.file("a.txt", "first");
+  FakeFileSystem fs;
+  fs.renameError = EXDEV;
+  const RenameResult result = RenameSelected(a, tree.root() + "/", "c.txt", fs);
+  QCOMPARE(int(result.Failure), int(RenameFailure::Refused));
+  QCOMPARE(result.Error, EXDEV);
+  QVERIFY(Tree::exists(a));
+  QCOMPARE(QString::fromUtf8(kRenameErrorKey.data(), qsizetype(kRenameErrorKey.size())),
+           QStringLiteral("error-renaming"));
+}
+
+void TestFileOps::renameSucceeds() {
+  Tree tree;
+  const std::string a = tree.file("what?.txt", "first");
+  tree.file("what", "other");
+  tree.folder("sub");
+  const RenameResult renamed = RenameSelected(a, tree.root() + "/", " spaced name ", RealFileSystem());
+  QVERIFY(renamed.ok());
+  QCOMPARE(Tree::read(tree.path(" spaced name ")), std::string("first"));
+  QCOMPARE(Tree::read(tree.path("what")), std::string("other"));
+  QVERIFY(renamed.List);
+  QCOMPARE(Q(renamed.List->Folder), Q(tree.root() + "/"));
+  QCOMPARE(Q(renamed.List->Select), Q(tree.path(" spaced name ")));
+
+  // A name with a folder in it moves the entry there.
+  const RenameResult moved =
+      RenameSelected(tree.path(" spaced name "), tree.root() + "/", "sub/x", RealFileSystem());
+  QVERIFY(moved.ok());
+  QCOMPARE(Q(moved.List->Folder), Q(tree.path("sub/")));
+  QCOMPARE(Q(moved.List->Select), Q(tree.path("sub/x")));
+
+  // A link is renamed itself; what it points to keeps its name.
+  const std::string link = tree.link("link", tree.path("sub/x"));
+  QVERIFY(RenameSelected(link, tree.root() + "/", "link2", RealFileSystem()).ok());
+  QVERIFY(Tree::exists(tree.path("sub/x")));
+  QVERIFY(!Tree::exists(link));
+}
+
+void TestFileOps::renameChanged_data() {
+  QTest::addColumn<QString>("boxText");
+  QTest::addColumn<bool>("changed");
+  QTest::newRow("as before") << QStringLiteral("a.txt") << false;
+  QTest::newRow("one letter more") << QStringLiteral("a.txt2") << true;
+  QTest::newRow("other case") << QStringLiteral("A.txt") << true;
+  QTest::newRow("empty") << QString() << true;
+}
+
+void TestFileOps::renameChanged() {
+  QFETCH(QString, boxText);
+  QFETCH(bool, changed);
+  QCOMPARE(RenameIsChanged("/d/a.txt", "/d/", boxText.toStdString()), changed);
+}
+
+void TestFileOps::deleteFileAndFolder() {
+  Tree tree;
+  const std::string file = tree.file("f.txt", "x");
+  QCOMPARE(int(DeleteEntry(file, RealFileSystem()).Outcome), int(DeleteOutcome::Deleted));
+  QVERIFY(!Tree::exists(file));
+
+  const std::string folder = tree.folder("tree");
+  tree.file("tree/.hidden", "1");
+  tree.folder("tree/a");
+  tree.folder("tree/a/b");
+  tree.file("tree/a/b/c", "2");
+  tree.folder("tree/empty");
+  QCOMPARE(int(DeleteEntry(folder, RealFileSystem()).Outcome), int(DeleteOutcome::Deleted));
+  QVERIFY(!Tree::exists(folder));
+  QVERIFY(Tree::exists(tree.root()));
+
+  const DeleteResult missing = DeleteEntry(tree.path("gone"), RealFileSystem());
+  QCOMPARE(int(missing.Outcome), int(DeleteOutcome::Missing));
+  QVERIFY(missing.Message.empty());
+  QCOMPARE(int(DeleteEntry("/", RealFileSystem()).Outcome), int(DeleteOutcome::Missing));
+}
+
+// The line of "what?.txt" names that file; a split at every "?" would have
+// deleted "what".
+void TestFileOps::deleteNameWithQuestionMark() {
+  Tree tree;
+  tree.file("what", "keep me");
+  tree.file("what?.txt", "delete me");
+  const FileLines list{FileLine(tree.root() + "/", "what?.txt", 9, 0)};
+  QCOMPARE(int(DeleteEntry(GetFileRec(list, 0).Path, RealFileSystem()).Outcome), int(DeleteOutcome::Deleted));
+  QVERIFY(!Tree::exists(tree.path("what?.txt")));
+  QCOMPARE(Tree::read(tree.path("what")), std::string("keep me"));
+}
+
+void TestFileOps::deleteKeepsLinkTargets() {
+  Tree tree;
+  tree.folder("outside");
+  tree.file("outside/precious", "data");
+  tree.file("outside-file", "data");
+  tree.folder("tree");
+  tree.folder("tree/sub");
+  tree.link("tree/sub/to-outside", tree.path("outside"));
+  tree.link("tree/to-file", tree.path("outside-file"));
+  tree.link("tree/up", "..");
+
+  // A link to a folder, selected itself: the link goes, the folder stays.
+  const std::string selectedLink = tree.link("selected", tree.path("outside"));
+  QCOMPARE(int(DeleteEntry(selectedLink, RealFileSystem()).Outcome), int(DeleteOutcome::Deleted));
+  QVERIFY(!Tree::exists(selectedLink));
+  QCOMPARE(Tree::read(tree.path("outside/precious")), std::string("data"));
+
+  // A tree holding links: every link goes, nothing they point to.
+  QCOMPARE(int(DeleteEntry(tree.path("tree"), RealFileSystem()).Outcome), int(DeleteOutcome::Deleted));
+  QVERIFY(!Tree::exists(tree.path("tree")));
+  QCOMPARE(Tree::read(tree.path("outside/precious")), std::string("data"));
+  QCOMPARE(Tree::read(tree.path("outside-file")), std::string("data"));
+
+  // A link to a file: the link goes.
+  const std::string fileLink = tree.link("file-link", tree.path("outside-file"));
+  QCOMPARE(int(DeleteEntry(fileLink, RealFileSystem()).Outcome), int(DeleteOutcome::Deleted));
+  QCOMPARE(Tree::read(tree.path("outside-file")), std::string("data"));
+}
+
+void TestFileOps::deleteStopsAtFailure() {
+  Tree tree;
+  tree.folder("tree");
+  tree.folder("tree/sub");
+  tree.file("tree/sub/stuck", "1");
+  FakeFileSystem fs;
+  fs.refuseRemoving = "stuck";
+  fs.removeError = EACCES;
+  const DeleteResult folder = DeleteEntry(tree.path("tree"), fs);
+  QCOMPARE(int(folder.Outcome), int(DeleteOutcome::Failed));
+  QCOMPARE(Q(folder.Message), QStringLiteral("Error deleting directory"));
+  QCOMPARE(folder.Error, EACCES);
+  // The walk stopped there: the folders above the refused entry remain.
+  QVERIFY(Tree::exists(tree.path("tree/sub/stuck")));
+  QVERIFY(Tree::exists(tree.path("tree/sub")));
+
+  const DeleteResult file = DeleteEntry(tree.path("tree/sub/stuck"), fs);
+  QCOMPARE(int(file.Outcome), int(DeleteOutcome::Failed));
+  QCOMPARE(Q(file.Message), QStringLiteral("Error deleting file"));
+  QVERIFY(Tree::exists(tree.path("tree/sub/stuck")));
+}
+
+void TestFileOps::md5_data() {
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("digest");
+  QTest::newRow("empty") << QByteArray() << QStringLiteral("d41d8cd98f00b204e9800998ecf8427e");
+  QTest::newRow("abc") << QByteArray("abc") << QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
+  // Across the 1 MiB reading chunks.
+  const QByteArray big((1 << 20) * 2 + 3, 'x');
+  QTest::newRow("two chunks and a bit")
+      << big << QString::fromLatin1(QCryptographicHash::hash(big, QCryptographicHash::Md5).toHex());
+}
+
+void TestFileOps::md5() {
+  QFETCH(QByteArray, content);
+  QFETCH(QString, digest);
+  Tree tree;
+  const std::string file = tree.file("f", content.toStdString());
+  const Md5Result result = Md5OfFile(file, RealFileSystem());
+  QVERIFY(result.Ok);
+  QCOMPARE(Q(result.Digest), digest);
+  QCOMPARE(Q(Md5MessageText(file, result)), Q(file) + QStringLiteral("\n\nMD5: ") + digest);
+}
+
+void TestFileOps::md5ReadError() {
+  Tree tree;
+  const std::string file = tree.file("f", std::string(3000, 'x'));
+  FakeFileSystem fs;
+  fs.readFailsAfter = 1000;
+  fs.readError = EIO;
+  const Md5Result failed = Md5OfFile(file, fs);
+  QVERIFY(!failed.Ok);
+  QVERIFY(failed.Digest.empty());
+  QCOMPARE(failed.Error, EIO);
+  const QString message = Q(Md5MessageText(file, failed));
+  QVERIFY(message.startsWith(Q(file) + QStringLiteral("\n\n")));
+  QVERIFY(message.contains(QStringLiteral("cannot be read")));
+  QVERIFY(message.contains(QStringLiteral("Input/output error")));
+
+  // A named pipe is never opened: reading it would wait for a writer.
+  const std::string pipe = tree.path("pipe");
+  QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+  const Md5Result fromPipe = Md5OfFile(pipe, RealFileSystem());
+  QVERIFY(!fromPipe.Ok && fromPipe.NotRegular);
+  QVERIFY(Q(Md5MessageText(pipe, fromPipe)).contains(QStringLiteral("not a regular file")));
+
+  QVERIFY(!Md5OfFile(tree.path("gone"), RealFileSystem()).Ok);
+  QCOMPARE(Md5OfFile(tree.path("gone"), RealFileSystem()).Error, ENOENT);
+}
+
+void TestFileOps::newTextFile() {
+  // 2 March 2023, 09:05:07 UTC.
+  QCOMPARE(Q(NewTextFileDefaultName(1677747907)), QStringLiteral("text-2023.03.02 - 09-05-07"));
+  Tree tree;
+  const CreateResult made = CreateTextFile(tree.root(), NewTextFileDefaultName(1677747907));
+  QCOMPARE(int(made.Outcome), int(CreateOutcome::Created));
+  QCOMPARE(Q(made.Path), Q(tree.path("text-2023.03.02 - 09-05-07.txt")));
+  QCOMPARE(Tree::read(made.Path), std::string("123456789\n"));
+  QVERIFY(made.List);
+  QCOMPARE(Q(made.List->Folder), Q(tree.root()));
+  QCOMPARE(Q(made.List->Select), Q(made.Path));
+
+  // ".txt" is always appended.
+  QCOMPARE(Q(CreateTextFile(tree.root() + "/", "notes.txt").Path), Q(tree.path("notes.txt.txt")));
+  QVERIFY(Tree::exists(tree.path("notes.txt.txt")));
+
+  const CreateResult failed = CreateTextFile(tree.path("gone"), "x");
+  QCOMPARE(int(failed.Outcome), int(CreateOutcome::Failed));
+  QCOMPARE(Q(failed.Message), QStringLiteral("Error creating file"));
+  QVERIFY(!failed.List);
+}
+
+void TestFileOps::newTextFileKeepsExisting() {
+  Tree tree;
+  tree.file("notes.txt", "my notes");
+  tree.folder("folder.txt");
+  tree.link("link.txt", tree.path("elsewhere"));
+  for (const char* name : {"notes", "folder", "link"}) {
+    const CreateResult clash = CreateTextFile(tree.root(), name);
+    QCOMPARE(int(clash.Outcome), int(CreateOutcome::Exists));
+    QCOMPARE(Q(clash.Message), QStringLiteral(" File already exists."));
+    QVERIFY(!clash.List);
+  }
+  QCOMPARE(Tree::read(tree.path("notes.txt")), std::string("my notes"));
+  // Writing through the link would have created its target.
+  QVERIFY(!Tree::exists(tree.path("elsewhere")));
+}
+
+void TestFileOps::newFolder() {
+  Tree tree;
+  const CreateResult made = CreateFolder(tree.root(), "Folder1");
+  QCOMPARE(int(made.Outcome), int(CreateOutcome::Created));
+  QCOMPARE(PathSize(made.Path), std::int64_t{-1});
+  QVERIFY(made.List);
+  QCOMPARE(Q(made.List->Select), Q(tree.path("Folder1")));
+
+  for (const char* name : {"Folder1", "a/b", ""}) {
+    const CreateResult failed = CreateFolder(tree.root(), name);
+    QCOMPARE(int(failed.Outcome), int(CreateOutcome::Failed));
+    QCOMPARE(Q(failed.Message), QStringLiteral("Error creating directory"));
+  }
+}
+
+void TestFileOps::moveFile() {
+  Tree tree;
+  tree.folder("a");
+  tree.folder("a/b");
+  const std::string file = tree.file("a/b/x.txt", "abc");
+  QCOMPARE(Q(MoveDestinationProposal(file)), Q(tree.path("a")));
+  QCOMPARE(Q(MoveDestinationProposal("/x.txt")), QStringLiteral("/"));
+
+  QCOMPARE(int(MoveSelectedFile(tree.path("a/b"), tree.root(), RealFileSystem()).Outcome),
+           int(MoveOutcome::NotAFile));
+  QCOMPARE(int(MoveSelectedFile(file, tree.path("nowhere"), RealFileSystem()).Outcome),
+           int(MoveOutcome::BadDestination));
+
+  tree.file("a/x.txt", "old");
+  const MoveResult taken = MoveSelectedFile(file, tree.path("a"), RealFileSystem());
+  QCOMPARE(int(taken.Outcome), int(MoveOutcome::TargetFileExists));
+  QCOMPARE(Q(taken.Notice), QStringLiteral(" File already exists."));
+  QCOMPARE(Tree::read(tree.path("a/x.txt")), std::string("old"));
+
+  tree.folder("c");
+  tree.folder("c/x.txt");
+  QCOMPARE(int(MoveSelectedFile(file, tree.path("c"), RealFileSystem()).Outcome),
+           int(MoveOutcome::TargetFolderExists));
+
+  tree.folder("d");
+  FakeFileSystem fs;
+  fs.renameError = EXDEV;
+  const MoveResult refused = MoveSelectedFile(file, tree.path("d/"), fs);
+  QCOMPARE(int(refused.Outcome), int(MoveOutcome::Failed));
+  QCOMPARE(Q(refused.Message), QStringLiteral("Error moving file."));
+  QVERIFY(Tree::exists(file));
+
+  const MoveResult moved = MoveSelectedFile(file, tree.path("d/"), RealFileSystem());
+  QCOMPARE(int(moved.Outcome), int(MoveOutcome::Moved));
+  QCOMPARE(Q(moved.Target), Q(tree.path("d/x.txt")));
+  QCOMPARE(Q(moved.Notice), Q(" Success: x.txt   /   " + SizeText(3)));
+  QVERIFY(!Tree::exists(file));
+  QCOMPARE(Tree::read(tree.path("d/x.txt")), std::string("abc"));
+}
+
+QTEST_APPLESS_MAIN(TestFileOps)
+#include "tst_fileops.moc"
