@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -33,7 +34,8 @@ std::string MegabytesText(std::uint64_t bytes) {
 bool ReadAllBytes(int fd, std::size_t expected, std::size_t maxBytes, std::string* bytes, int* error) {
   // Room for the whole file and then some, so that the read which reports
   // the end needs no second buffer.
-  bytes->assign(std::min(expected, maxBytes) + kReadSlack, '\0');
+  const std::size_t most = maxBytes > SIZE_MAX - kReadSlack ? SIZE_MAX : maxBytes + kReadSlack;
+  bytes->assign(std::min(expected, most - kReadSlack) + kReadSlack, '\0');
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes->size()) {
@@ -41,7 +43,7 @@ bool ReadAllBytes(int fd, std::size_t expected, std::size_t maxBytes, std::strin
         *error = EFBIG;
         return false;
       }
-      bytes->resize(std::min(bytes->size() * 2, maxBytes + kReadSlack));
+      bytes->resize(bytes->size() > most / 2 ? most : bytes->size() * 2);
     }
     const ssize_t got = ::read(fd, bytes->data() + filled, bytes->size() - filled);
     if (got < 0) {

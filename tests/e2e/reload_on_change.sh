@@ -47,12 +47,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   if [ $shown = no ]; then
     echo "FAIL: the appended bookmark did not show within ten seconds"; kill $app; exit 1
   fi
-  xdotool mousemove $((X + WIDTH - 6)) $((Y + 6)) click 1
-  for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $app 2>/dev/null; then
-    echo "FAIL: the close button did not end the program"; kill $app; exit 1
-  fi
-  wait $app
+  close_window $app
 '
 if ! cmp "$dir/links.expected" "$dir/links.txt"; then
   echo "FAIL: links.txt is not as the other program left it"
