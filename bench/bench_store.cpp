@@ -1,10 +1,10 @@
 // Loading and looking up a million bookmarks.
 //
 // Generates a links file of a million lines (one in eight with non-ASCII
-// text), then times reading it, splitting it into lines, building FavList
-// with its upper-cased forms, saving it, and FindFavByTag / FindFavByPath
-// for a wanted text that only the first line holds, so that every call
-// walks the whole list. Times are CPU time of the process.
+// text), then times saving it, reading it back (reading, splitting it into
+// lines and building FavList with their upper-cased forms), and FindFavByTag
+// / FindFavByPath for a wanted text that only the first line holds, so that
+// every call walks the whole list. Times are CPU time of the process.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 
 #include "store/FavRecord.h"
 #include "store/LinksFile.h"
+#include "store/LinksSave.h"
 
 namespace {
 // Process CPU time: wall time on a busy machine says little.
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
 
   start = Clock::now();
   SaveResult saved = WriteLinksFile(path, generated, false);
-  if (!saved.ok) {
+  if (!saved.ok()) {
     std::fprintf(stderr, "%s\n", saved.error.c_str());
     return 1;
   }
@@ -67,12 +68,8 @@ int main(int argc, char** argv) {
 
   start = Clock::now();
   LinksReadResult read = ReadLinksFile(path);
-  std::printf("ReadLinksFile (read + split):    %8.1f ms, %zu lines\n", MsSince(start), read.lines.size());
-
-  LineList FavList;
-  start = Clock::now();
-  FavList.assign(std::move(read.lines));
-  std::printf("FavList.assign (upper-casing):   %8.1f ms\n", MsSince(start));
+  std::printf("ReadLinksFile (+ upper-casing):  %8.1f ms, %d lines\n", MsSince(start), read.lines.count());
+  const LineList FavList = std::move(read.lines);
 
   const int rounds = 20;
   int found = 0;

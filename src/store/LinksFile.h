@@ -1,51 +1,79 @@
 #pragma once
-// Reading and writing links.txt.
+// Reading links.txt, and what this run knows about the file.
 //
 // Lines are bytes: what is read is written back unchanged, except that every
 // line end becomes a single LF. A byte-order mark that was there is written
-// again. Saving is atomic: a crash, kill or full disk during a save leaves the
-// old file whole.
+// again. Writing is in LinksSave.h.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/LineList.h"
 
+struct stat;
+
 // Lines of `bytes`: LF, CR and CR LF all end a line; a final line without an
 // end still counts; an end after the last line adds no empty line.
 // A leading UTF-8 byte-order mark is dropped and reported through hadBom.
 std::vector<std::string> SplitFileLines(std::string_view bytes, bool* hadBom);
 
+// One version of a file on disk. Any save, ours or another program's, gives
+// a new stamp: a rename brings a new inode, a rewrite in place a new size or
+// modification time (kept to the nanosecond).
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t mtimeSec = 0;
+  std::int64_t mtimeNsec = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file `path` names, symbolic links followed; a file that
+// cannot be found (a dangling link included) has exists == false.
+FileStamp StampOf(const std::string& path);
+FileStamp StampOfStatus(const struct stat& status);
+
+// The largest links.txt this computer loads: a sixteenth of its memory. A
+// loaded line costs about three times its bytes (its text, its upper-cased
+// form and bookkeeping), and a reload holds the old and the new list at once;
+// a bigger file would push the desktop into swapping or the kernel into
+// killing programs before the list is built.
+std::size_t LinksSizeLimit();
+
 struct LinksReadResult {
   enum class Status { Missing, Loaded, Unreadable };
   Status status = Status::Missing;
-  std::vector<std::string> lines;
+  LineList lines;
   bool hadBom = false;
   std::string error;  // why an existing file could not be read
+  FileStamp stamp;    // of the version read (taken before reading)
 };
 
-LinksReadResult ReadLinksFile(const std::string& path);
+// Reads and splits the file into lines with their upper-cased forms. A file
+// over `maxBytes`, or one whose lines do not fit in memory, is Unreadable:
+// loading it is refused rather than aborting the program.
+LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes = LinksSizeLimit());
 
-struct SaveResult {
-  bool ok = false;
-  std::string error;  // names the file and the reason when !ok
-};
-
-// Writes every line followed by LF to a temporary file beside `path`,
-// syncs it, gives it the old file's permissions and renames it over the
-// old file. A symlinked `path` is replaced at its target. On failure the
-// old file is untouched and the temporary file removed; the one exception is
-// a failed sync of the folder after the rename: the new text is then in
-// place but may not survive a power cut, and that is reported as a failure.
-SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool withBom);
+// The starter bookmarks and settings built into the program (the
+// repository's data/links.txt), for a first start without links.txt.
+LineList StarterLinks();
 
 // State of links.txt for one run of the program.
 struct LinksFile {
   std::string path;
   bool hadBom = false;
-  // The file exists but could not be read at start: saving over it would
-  // replace the user's bookmarks by whatever this run holds.
+  // The file exists but could not be read: saving over it would replace
+  // the user's bookmarks by whatever this run holds. Cleared once it reads.
   bool unreadable = false;
   std::string readError;
+  // The version FavList was last read from or written to. A file on disk
+  // with another stamp was changed by someone else and is read again before
+  // any change is applied or saved.
+  FileStamp stamp;
+  int reloads = 0;  // times the file was read again after such a change
 };

@@ -30,13 +30,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
   app=$!
   wait_for_window || { kill $app; exit 1; }
-  # The close button is the right end of the title bar.
-  xdotool mousemove $((X + WIDTH - 6)) $((Y + 6)) click 1
-  for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $app 2>/dev/null; then
-    echo "FAIL: the close button did not end the program"; kill $app; exit 1
-  fi
-  wait $app
+  close_window $app
 '
 if ! cmp "$dir/links.before" "$dir/links.txt"; then
   echo "FAIL: links.txt changed on a run that edited nothing"

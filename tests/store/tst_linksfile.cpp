@@ -1,68 +1,19 @@
-#include <signal.h>
+// Reading links.txt: lines as bytes, and the files that must not be loaded.
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "LinksFixtures.h"
 #include "store/LinksFile.h"
+#include "store/LinksSave.h"
 
 namespace {
 constexpr char kBom[] = "\xef\xbb\xbf";
-
-std::string Bytes(const QByteArray& bytes) {
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string PathIn(const QTemporaryDir& dir, const char* name) {
-  return dir.path().toStdString() + "/" + name;
-}
-
-QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
-}
-
-LineList MakeList(const std::vector<std::string>& lines) {
-  LineList list;
-  list.assign(lines);
-  return list;
-}
-
-// A list of about `bytes` bytes whose every line names its version.
-LineList BigList(char version, size_t bytes) {
-  LineList list;
-  std::string line;
-  for (size_t total = 0, i = 0; total < bytes; total += line.size() + 1, ++i) {
-    line = std::string("https://example.org/") + version + "/" + std::to_string(i) + "^tag" + version + "^" +
-           std::to_string(i % 97) + "^23.04.01 10:00:00^23.04.02 11:00:00";
-    list.append(line);
-  }
-  return list;
-}
-
-std::string FileText(const LineList& list) {
-  std::string text;
-  for (int i = 0; i < list.count(); ++i) text += list[i] + "\n";
-  return text;
-}
 }  // namespace
 
 class TestLinksFile : public QObject {
@@ -75,13 +26,10 @@ class TestLinksFile : public QObject {
   void roundTripKeepsBytes();
   void readMissing();
   void readUnreadable();
-  void failedSaveKeepsOldFile_data();
-  void failedSaveKeepsOldFile();
-  void saveKeepsPermissions_data();
-  void saveKeepsPermissions();
-  void saveThroughSymlink_data();
-  void saveThroughSymlink();
-  void killDuringSaveLeavesOneWholeVersion();
+  void readRefusesWhatMemoryCannotHold_data();
+  void readRefusesWhatMemoryCannotHold();
+  void readSurvivesFailedAllocation();
+  void starterIsTheRepositoryFile();
 };
 
 void TestLinksFile::splitFileLines_data() {
@@ -152,14 +100,18 @@ void TestLinksFile::roundTripKeepsBytes() {
   const LinksReadResult read = ReadLinksFile(path);
   QCOMPARE(read.status, LinksReadResult::Status::Loaded);
   QCOMPARE(read.hadBom, bom);
-  QVERIFY(read.lines == lines);
+  QVERIFY(Texts(read.lines) == lines);
+  QCOMPARE(read.stamp, StampOf(path));
 
-  const SaveResult saved = WriteLinksFile(path, MakeList(read.lines), read.hadBom);
-  QVERIFY2(saved.ok, saved.error.c_str());
+  const SaveResult saved = WriteLinksFile(path, read.lines, read.hadBom);
+  QVERIFY2(saved.ok(), saved.error.c_str());
   std::string expected = bom ? kBom : "";
   for (const std::string& line : lines) expected += line + "\n";
   QCOMPARE(ReadBytes(path), expected);
   QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("links.txt")});
+  // What this run wrote is the version on disk, not a change by someone else.
+  QCOMPARE(saved.stamp, StampOf(path));
+  QVERIFY(saved.stamp != read.stamp);
 }
 
 void TestLinksFile::readMissing() {
@@ -190,167 +142,65 @@ void TestLinksFile::readUnreadable() {
   }
 }
 
-enum class SaveFault { MissingFolder, ReadOnlyFolder, FolderAtPath, FileSizeLimit };
-
-void TestLinksFile::failedSaveKeepsOldFile_data() {
-  QTest::addColumn<int>("fault");
-  QTest::addColumn<int>("error");
-  QTest::newRow("missing folder") << int(SaveFault::MissingFolder) << ENOENT;
-  QTest::newRow("read-only folder") << int(SaveFault::ReadOnlyFolder) << EACCES;
-  QTest::newRow("folder in the way") << int(SaveFault::FolderAtPath) << EISDIR;
-  QTest::newRow("write fails midway") << int(SaveFault::FileSizeLimit) << EFBIG;
+void TestLinksFile::readRefusesWhatMemoryCannotHold_data() {
+  QTest::addColumn<qint64>("fileSize");  // -1: just over this computer's limit, as a sparse file
+  QTest::addColumn<qint64>("limit");     // -1: this computer's limit
+  QTest::newRow("over a given limit") << qint64(100) << qint64(99);
+  QTest::newRow("larger than this computer loads") << qint64(-1) << qint64(-1);
 }
 
-void TestLinksFile::failedSaveKeepsOldFile() {
-  QFETCH(int, fault);
-  QFETCH(int, error);
-  QTemporaryDir dir;
-  const QString folder = dir.path() + QStringLiteral("/data");
-  QVERIFY(QDir().mkdir(folder));
-  std::string path = folder.toStdString() + "/links.txt";
-  const std::string oldText = "old^line^1^23.01.01 00:00:00^23.01.01 00:00:00\n";
-  WriteBytes(path, oldText);
-  const LineList list = BigList('n', 64 * 1024);
-  SaveResult saved;
-
-  switch (static_cast<SaveFault>(fault)) {
-    case SaveFault::MissingFolder:
-      path = folder.toStdString() + "/missing/links.txt";
-      saved = WriteLinksFile(path, list, false);
-      break;
-    case SaveFault::ReadOnlyFolder:
-      if (::geteuid() == 0) QSKIP("root writes into a read-only folder");
-      QVERIFY(::chmod(folder.toStdString().c_str(), 0555) == 0);
-      saved = WriteLinksFile(path, list, false);
-      ::chmod(folder.toStdString().c_str(), 0755);
-      break;
-    case SaveFault::FolderAtPath:
-      path = folder.toStdString() + "/sub";
-      QVERIFY(QDir().mkdir(QString::fromStdString(path)));
-      saved = WriteLinksFile(path, list, false);
-      break;
-    case SaveFault::FileSizeLimit: {
-      // Stands in for a full disk: the write stops partway with an error.
-      rlimit old{};
-      QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
-      rlimit small = old;
-      small.rlim_cur = 4096;
-      auto* oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-      QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-      saved = WriteLinksFile(path, list, true);
-      ::setrlimit(RLIMIT_FSIZE, &old);
-      ::signal(SIGXFSZ, oldHandler);
-      break;
-    }
-  }
-
-  QVERIFY(!saved.ok);
-  QCOMPARE(saved.error, "Could not save " + path + ": " + std::strerror(error));
-  QCOMPARE(ReadBytes(folder.toStdString() + "/links.txt"), oldText);
-  QStringList expected{QStringLiteral("links.txt")};
-  if (static_cast<SaveFault>(fault) == SaveFault::FolderAtPath) expected.append(QStringLiteral("sub"));
-  QCOMPARE(Entries(folder), expected);
-}
-
-void TestLinksFile::saveKeepsPermissions_data() {
-  QTest::addColumn<int>("oldMode");  // -1: no old file
-  QTest::addColumn<int>("mask");
-  QTest::addColumn<int>("mode");
-  QTest::newRow("private file stays private") << 0600 << 022 << 0600;
-  QTest::newRow("shared file stays shared") << 0664 << 077 << 0664;
-  QTest::newRow("new file under umask 022") << -1 << 022 << 0644;
-  QTest::newRow("new file under umask 027") << -1 << 027 << 0640;
-}
-
-void TestLinksFile::saveKeepsPermissions() {
-  QFETCH(int, oldMode);
-  QFETCH(int, mask);
-  QFETCH(int, mode);
+void TestLinksFile::readRefusesWhatMemoryCannotHold() {
+  QFETCH(qint64, fileSize);
+  QFETCH(qint64, limit);
   QTemporaryDir dir;
   const std::string path = PathIn(dir, "links.txt");
-  if (oldMode >= 0) {
-    WriteBytes(path, "old\n");
-    QVERIFY(::chmod(path.c_str(), static_cast<mode_t>(oldMode)) == 0);
-  }
-  const mode_t oldMask = ::umask(static_cast<mode_t>(mask));
-  const SaveResult saved = WriteLinksFile(path, MakeList({"new^line"}), false);
-  ::umask(oldMask);
-  QVERIFY2(saved.ok, saved.error.c_str());
+  const size_t size = fileSize < 0 ? LinksSizeLimit() + 1 : static_cast<size_t>(fileSize);
+  const size_t maxBytes = limit < 0 ? LinksSizeLimit() : static_cast<size_t>(limit);
+  WriteBytes(path, "a^b\n");
+  QVERIFY(::truncate(path.c_str(), static_cast<off_t>(size)) == 0);
 
-  struct stat status {};
-  QVERIFY(::stat(path.c_str(), &status) == 0);
-  QCOMPARE(static_cast<int>(status.st_mode & 07777), mode);
-  QCOMPARE(ReadBytes(path), std::string("new^line\n"));
+  const LinksReadResult read = ReadLinksFile(path, maxBytes);
+  QCOMPARE(read.status, LinksReadResult::Status::Unreadable);
+  QVERIFY2(read.error.starts_with("Could not read " + path + ": the file is too large to load"),
+           read.error.c_str());
+  QVERIFY(read.lines.empty());
+  // The same file just within the limit loads.
+  if (fileSize >= 0) QCOMPARE(ReadLinksFile(path, size).status, LinksReadResult::Status::Loaded);
 }
 
-void TestLinksFile::saveThroughSymlink_data() {
-  QTest::addColumn<QByteArray>("link");    // what links.txt points to
-  QTest::addColumn<QByteArray>("target");  // the file that must get the text
-  QTest::addColumn<bool>("targetExists");
-  QTest::newRow("relative link") << QByteArray("real/store.txt") << QByteArray("real/store.txt") << true;
-  QTest::newRow("absolute link") << QByteArray("@/real/store.txt") << QByteArray("real/store.txt") << true;
-  QTest::newRow("chain through a second link")
-      << QByteArray("hop.txt") << QByteArray("real/store.txt") << true;
-  QTest::newRow("dangling link") << QByteArray("real/new.txt") << QByteArray("real/new.txt") << false;
-}
-
-void TestLinksFile::saveThroughSymlink() {
-  QFETCH(QByteArray, link);
-  QFETCH(QByteArray, target);
-  QFETCH(bool, targetExists);
-  QTemporaryDir dir;
-  const std::string root = dir.path().toStdString();
-  QVERIFY(QDir().mkdir(dir.path() + QStringLiteral("/real")));
-  if (targetExists) WriteBytes(root + "/" + Bytes(target), "old\n");
-  QVERIFY(::symlink("real/store.txt", (root + "/hop.txt").c_str()) == 0);
-  std::string linkText = Bytes(link);
-  if (linkText.starts_with('@')) linkText = root + linkText.substr(1);
-  const std::string path = root + "/links.txt";
-  QVERIFY(::symlink(linkText.c_str(), path.c_str()) == 0);
-
-  const SaveResult saved = WriteLinksFile(path, MakeList({"new^text"}), false);
-  QVERIFY2(saved.ok, saved.error.c_str());
-
-  struct stat status {};
-  QVERIFY(::lstat(path.c_str(), &status) == 0);
-  QVERIFY(S_ISLNK(status.st_mode));
-  char buffer[4096] = {};
-  QVERIFY(::readlink(path.c_str(), buffer, sizeof buffer - 1) > 0);
-  QCOMPARE(std::string(buffer), linkText);
-  QCOMPARE(ReadBytes(root + "/" + Bytes(target)), std::string("new^text\n"));
-  QCOMPARE(Entries(dir.path()),
-           (QStringList{QStringLiteral("hop.txt"), QStringLiteral("links.txt"), QStringLiteral("real")}));
-  QCOMPARE(Entries(dir.path() + QStringLiteral("/real")).size(), 1);
-}
-
-void TestLinksFile::killDuringSaveLeavesOneWholeVersion() {
+// Memory that runs out while the file is loaded is reported as an unreadable
+// file, not an abort. The child process gets a small address space and a
+// file far larger, with no size limit to stop it first.
+void TestLinksFile::readSurvivesFailedAllocation() {
   QTemporaryDir dir;
   const std::string path = PathIn(dir, "links.txt");
-  const LineList versionA = BigList('a', 3 << 20);
-  const LineList versionB = BigList('b', 4 << 20);
-  const std::string textA = FileText(versionA);
-  const std::string textB = FileText(versionB);
-  QVERIFY(WriteLinksFile(path, versionA, false).ok);
+  WriteBytes(path, "a^b\n");
+  QVERIFY(::truncate(path.c_str(), off_t{4} << 30) == 0);
 
-  int seenB = 0;
-  for (int delayMs : {1, 4, 9, 17, 30, 45, 70, 100, 140}) {
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-      for (bool b = true;; b = !b) WriteLinksFile(path, b ? versionB : versionA, false);
-    }
-    ::usleep(static_cast<useconds_t>(delayMs) * 1000);
-    QVERIFY(::kill(child, SIGKILL) == 0);
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFSIGNALED(status));
-
-    const std::string text = ReadBytes(path);
-    QVERIFY2(text == textA || text == textB,
-             qPrintable(QStringLiteral("after %1 ms: %2 bytes").arg(delayMs).arg(text.size())));
-    if (text == textB) ++seenB;
+  const pid_t child = ::fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    rlimit space{};
+    ::getrlimit(RLIMIT_AS, &space);
+    space.rlim_cur = rlim_t{1} << 30;
+    if (::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(2);
+    const LinksReadResult read = ReadLinksFile(path, SIZE_MAX);
+    const bool reported = read.status == LinksReadResult::Status::Unreadable &&
+                          read.error == "Could not read " + path + ": there is not enough memory to load it";
+    ::_exit(reported ? 0 : 1);
   }
-  qInfo("the killed saver had finished version B at %d of 9 kills", seenB);
+  int status = 0;
+  QCOMPARE(::waitpid(child, &status, 0), child);
+  QVERIFY2(WIFEXITED(status), "the reading process died instead of reporting");
+  QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void TestLinksFile::starterIsTheRepositoryFile() {
+  const QString repositoryFile = QFINDTESTDATA("../../data/links.txt");
+  QVERIFY(!repositoryFile.isEmpty());
+  const std::vector<std::string> expected = SplitFileLines(ReadBytes(repositoryFile.toStdString()), nullptr);
+  QVERIFY(expected.size() > 20);
+  QVERIFY(Texts(StarterLinks()) == expected);
 }
 
 QTEST_APPLESS_MAIN(TestLinksFile)

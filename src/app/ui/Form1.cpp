@@ -7,6 +7,7 @@
 #include "app/ui/StartUp.h"
 #include "app/ui/WindowChrome.h"
 #include "settings/ui/Theme.h"
+#include "store/ui/LinksOps.h"
 #include "view/ui/ViewOps.h"
 
 TForm1::TForm1(Desktop desktopSeams, std::string programDir, QWidget* parent)
@@ -91,6 +92,7 @@ void TForm1::FormCreate() {
 
 void TForm1::FormClose() {
   // Every change was saved when it was made: nothing is written here.
+  StopWatchingLinks(*this);
   state.ViewList.clear();
   state.FavList.clear();
   state.FileList.clear();

@@ -3,6 +3,7 @@
 // name, so tests find them by it. The window owns the components and the
 // state; the operations live in their subsystems' files.
 
+#include <QFileSystemWatcher>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -129,6 +130,9 @@ class TForm1 : public QWidget {
   QTimer* TimerStart = nullptr;
   QTimer* TimerClip = nullptr;
   QTimer* TimerResize = nullptr;
+  // links.txt on disk, followed from the start sequence on (store/ui/LinksOps).
+  QFileSystemWatcher* LinksWatcher = nullptr;
+  QTimer* TimerReload = nullptr;
 
   // The thin separator strips, in the order the theme styles them.
   std::vector<Panel*> separators;

@@ -37,6 +37,6 @@ void RunStartSequence(TForm1& form) {
   // Said after the window is up, so the user sees which file it is about.
   if (form.state.Links.unreadable)
     form.desktop.prompts->message(form.state.Links.readError +
-                                  ". The file is left as it is, and nothing is saved to it until "
-                                  "Tagvane is restarted with a readable file.");
+                                  ". The file is left as it is, and nothing is saved over it; Tagvane "
+                                  "reads it again as soon as it changes.");
 }

@@ -1,48 +1,265 @@
 #include "store/ui/LinksOps.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <string_view>
+#include <unordered_map>
+
 #include "app/ui/Form1.h"
 #include "store/LinksFile.h"
+#include "store/LinksSave.h"
 #include "view/ui/ViewOps.h"
+
+namespace {
+
+// A burst of changes (an editor's save, a copy over the file) settles for
+// this long before the file is read again, so that it is read once.
+constexpr int kReloadSettleMs = 150;
+
+QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// What a reload keeps of the view: the search text stays in its box; the
+// selected line, the scroll position, and whatever the user is typing in the
+// edit boxes stay where that line still exists.
+struct ViewKeep {
+  bool hadSelection = false;
+  std::string selected;
+  int listTop = 0;
+  QString path;
+  QString tag;
+  int pathCursor = 0;
+  int tagCursor = 0;
+  QPointer<QWidget> focus;
+};
+
+ViewKeep KeepView(const TForm1& form) {
+  const AppState& state = form.state;
+  ViewKeep keep;
+  keep.hadSelection = state.SelectedFav >= 0 && state.SelectedFav < state.FavList.count();
+  if (keep.hadSelection) keep.selected = state.FavList[state.SelectedFav];
+  keep.listTop = state.ListTop;
+  keep.path = form.MemoPath->toPlainText();
+  keep.tag = form.MemoTag->toPlainText();
+  keep.pathCursor = form.MemoPath->textCursor().position();
+  keep.tagCursor = form.MemoTag->textCursor().position();
+  keep.focus = QApplication::focusWidget();
+  return keep;
+}
+
+void RestoreBox(EditBox* box, const QString& text, int cursorPosition) {
+  if (box->toPlainText() == text) return;
+  box->setPlainText(text);
+  QTextCursor cursor = box->textCursor();
+  cursor.setPosition(std::min(cursorPosition, static_cast<int>(text.size())));
+  box->setTextCursor(cursor);
+}
+
+// A view that the search rules do not rebuild (a held or too short search
+// text) keeps its rows: make them the new list's lines, and drop those that
+// are gone, so that no row stands for a line the file no longer has.
+void RemapViewList(AppState& state) {
+  if (state.ViewList.empty()) return;
+  std::unordered_map<std::string_view, const LineRef*> fresh;
+  fresh.reserve(static_cast<size_t>(state.FavList.count()));
+  for (const LineRef& line : state.FavList.refs()) fresh[line->text] = &line;
+  std::vector<LineRef>& rows = state.ViewList.refs();
+  std::vector<LineRef> kept;
+  kept.reserve(rows.size());
+  for (const LineRef& row : rows)
+    if (auto found = fresh.find(row->text); found != fresh.end()) kept.push_back(*found->second);
+  rows = std::move(kept);
+}
+
+void RestoreView(TForm1& form, const ViewKeep& keep) {
+  AppState& state = form.state;
+  RemapViewList(state);
+  const int line = keep.hadSelection ? state.FavList.lastIndexOf(keep.selected) : -1;
+  state.SelectedFav = line;
+  RefreshView(form);
+  if (keep.hadSelection && line < 0) {
+    // The selected bookmark is gone: select none, so that a change meant
+    // for it is not applied to whichever line took its place.
+    state.SelectedFav = -1;
+    form.MemoPath->clear();
+    form.MemoTag->clear();
+    DrawList(form);
+  } else if (keep.hadSelection) {
+    const int row = state.ViewList.lastIndexOf(keep.selected);
+    if (row >= 0) {
+      state.ListTop = keep.listTop;
+      SelectViewRow(form, row);
+    }
+    state.SelectedFav = state.FavList.lastIndexOf(keep.selected);
+    RestoreBox(form.MemoPath, keep.path, keep.pathCursor);
+    RestoreBox(form.MemoTag, keep.tag, keep.tagCursor);
+  }
+  if (keep.focus && keep.focus != QApplication::focusWidget() && keep.focus->isVisible())
+    keep.focus->setFocus();
+}
+
+void ReloadLinks(TForm1& form) {
+  AppState& state = form.state;
+  LinksFile& links = state.Links;
+  LinksReadResult read = ReadLinksFile(links.path);
+  links.stamp = read.stamp;
+  switch (read.status) {
+    case LinksReadResult::Status::Missing:
+      // Deleted, or between the steps of another program's save: the list
+      // shown is what was last saved, and the next change writes it again.
+      links.unreadable = false;
+      return;
+    case LinksReadResult::Status::Unreadable:
+      links.unreadable = true;
+      links.readError = read.error;
+      DrawNotice(form, form.ImageSearch, read.error);
+      return;
+    case LinksReadResult::Status::Loaded:
+      break;
+  }
+  const ViewKeep keep = KeepView(form);
+  links.unreadable = false;
+  links.hadBom = read.hadBom;
+  state.FavList = std::move(read.lines);
+  ++links.reloads;
+  RestoreView(form, keep);
+}
+
+// Follows the file itself (a rewrite in place keeps its inode) and its
+// folder: a save by rename gives the file a new inode, which ends the watch
+// on the old one, and the folder also sees a links.txt that was missing
+// appear. Armed again after every change. A symbolic link is followed to the
+// folder of its target, where saves happen.
+void ArmWatcher(TForm1& form) {
+  QFileSystemWatcher* watcher = form.LinksWatcher;
+  const QStringList watched = watcher->files() + watcher->directories();
+  if (!watched.isEmpty()) watcher->removePaths(watched);
+  const std::string& path = form.state.Links.path;
+  QStringList paths;
+  for (const QString& candidate : {PathText(path), QFileInfo(PathText(path)).absolutePath(),
+                                   QFileInfo(PathText(LinksTarget(path))).absolutePath()})
+    if (!paths.contains(candidate) && QFileInfo::exists(candidate)) paths.append(candidate);
+  if (!paths.isEmpty()) watcher->addPaths(paths);
+}
+
+void SettleLinks(TForm1& form) {
+  // A dialog inside some operation is waiting for the user: the list must
+  // not change under that operation. Try again once it is answered.
+  if (QApplication::activeModalWidget()) {
+    form.TimerReload->start();
+    return;
+  }
+  ArmWatcher(form);
+  SyncWithDisk(form);
+}
+
+void WatchLinks(TForm1& form) {
+  if (!form.LinksWatcher) {
+    form.LinksWatcher = new QFileSystemWatcher(&form);
+    form.LinksWatcher->setObjectName(QStringLiteral("LinksWatcher"));
+    form.TimerReload = new QTimer(&form);
+    form.TimerReload->setObjectName(QStringLiteral("TimerReload"));
+    form.TimerReload->setSingleShot(true);
+    form.TimerReload->setInterval(kReloadSettleMs);
+    // Timed from the first change of a burst, not the last, so that a file
+    // written without pause is still read again every so often.
+    auto changed = [&form] {
+      if (!form.TimerReload->isActive()) form.TimerReload->start();
+    };
+    QObject::connect(form.LinksWatcher, &QFileSystemWatcher::fileChanged, &form, changed);
+    QObject::connect(form.LinksWatcher, &QFileSystemWatcher::directoryChanged, &form, changed);
+    QObject::connect(form.TimerReload, &QTimer::timeout, &form, [&form] { SettleLinks(form); });
+  }
+  ArmWatcher(form);
+}
+
+}  // namespace
 
 void LoadLinks(TForm1& form) {
   AppState& state = form.state;
-  state.Links.path = state.ProgramDir + "links.txt";
-  LinksReadResult read = ReadLinksFile(state.Links.path);
+  LinksFile& links = state.Links;
+  links.path = state.ProgramDir + "links.txt";
+  // Saves that were killed before they finished, in this folder or at the
+  // target of a link.
+  RemoveDeadTempFiles(links.path);
+  LinksReadResult read = ReadLinksFile(links.path);
+  links.stamp = read.stamp;
   switch (read.status) {
     case LinksReadResult::Status::Missing:
-      return;
-    case LinksReadResult::Status::Unreadable:
-      state.Links.unreadable = true;
-      state.Links.readError = read.error;
-      return;
-    case LinksReadResult::Status::Loaded:
-      state.Links.unreadable = false;
-      state.Links.hadBom = read.hadBom;
-      state.FavList.assign(std::move(read.lines));
+      // A first start, or the program copied alone: the starter colours and
+      // settings rather than a blank window.
+      links.hadBom = false;
+      state.FavList = StarterLinks();
       RefreshView(form);
-      return;
+      break;
+    case LinksReadResult::Status::Unreadable:
+      links.unreadable = true;
+      links.readError = read.error;
+      break;
+    case LinksReadResult::Status::Loaded:
+      links.unreadable = false;
+      links.hadBom = read.hadBom;
+      state.FavList = std::move(read.lines);
+      RefreshView(form);
+      break;
   }
+  WatchLinks(form);
 }
 
-void SyncWithDisk(TForm1&) {}
+void SyncWithDisk(TForm1& form) {
+  const LinksFile& links = form.state.Links;
+  if (links.path.empty()) return;  // not loaded yet
+  // A file that could not be read is tried again each time: it may have
+  // been repaired, and nothing else would tell.
+  if (!links.unreadable && StampOf(links.path) == links.stamp) return;
+  ReloadLinks(form);
+}
 
 bool SaveLinks(TForm1& form) {
   AppState& state = form.state;
-  if (state.Links.unreadable) {
-    form.desktop.prompts->message("Not saved: " + state.Links.path +
-                                  " could not be read when Tagvane started, and saving now would "
-                                  "replace the bookmarks in it. Fix the file and restart Tagvane.");
+  LinksFile& links = state.Links;
+  if (links.unreadable) {
+    form.desktop.prompts->message("Not saved. " + links.readError +
+                                  ". Saving now would replace the bookmarks in that file; Tagvane reads it "
+                                  "again as soon as it can be read.");
     return false;
   }
   if (!state.FavList.empty()) {
-    const SaveResult saved = WriteLinksFile(state.Links.path, state.FavList, state.Links.hadBom);
-    if (!saved.ok) {
-      form.desktop.prompts->message(saved.error);
-      return false;
+    SaveOptions options;
+    options.expected = &links.stamp;
+    const SaveResult saved = WriteLinksFile(links.path, state.FavList, links.hadBom, options);
+    switch (saved.status) {
+      case SaveResult::Status::Saved:
+        links.stamp = saved.stamp;
+        break;
+      case SaveResult::Status::ReadOnly:
+        form.desktop.prompts->message("Not saved: " + links.path +
+                                      " is read-only, and Tagvane saves nothing over a read-only file. The "
+                                      "change lasts until Tagvane closes; make the file writable to save "
+                                      "changes.");
+        return false;
+      case SaveResult::Status::ChangedOnDisk:
+        ReloadLinks(form);
+        form.desktop.prompts->message("Not saved: " + links.path +
+                                      " was changed by another program. Tagvane now shows the file as it is; "
+                                      "make your change again.");
+        return false;
+      case SaveResult::Status::Failed:
+        form.desktop.prompts->message(saved.error);
+        return false;
     }
   }
   form.MemoPath->clear();
   form.MemoTag->clear();
   RefreshView(form);
   return true;
+}
+
+void StopWatchingLinks(TForm1& form) {
+  if (!form.LinksWatcher) return;
+  form.LinksWatcher->blockSignals(true);
+  const QStringList watched = form.LinksWatcher->files() + form.LinksWatcher->directories();
+  if (!watched.isEmpty()) form.LinksWatcher->removePaths(watched);
+  form.TimerReload->stop();
 }

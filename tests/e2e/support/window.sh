@@ -24,3 +24,15 @@ wait_for_window() {
   echo "FAIL: the window never took 80 % of the screen (${WIDTH:-none} x ${HEIGHT:-none})"
   return 1
 }
+
+# Presses the close button (the right end of the title bar) of the window
+# found by wait_for_window and waits up to five seconds for the program to
+# end; returns non-zero, with the program killed, when it does not.
+close_window() {  # pid
+  xdotool mousemove $((X + WIDTH - 6)) $((Y + 6)) click 1
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$1" 2>/dev/null; then
+    echo "FAIL: the close button did not end the program"; kill "$1"; return 1
+  fi
+  wait "$1"
+}

@@ -1,0 +1,477 @@
+#include "store/LinksSave.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "store/FileHandle.h"
+
+namespace {
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr size_t kWriteChunk = 1 << 20;
+constexpr int kMaxLinkHops = 40;
+constexpr int kNameTries = 100;
+constexpr std::string_view kNameChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kNameSuffix = 6;
+
+std::string SaveErrorText(const std::string& path, std::string_view reason) {
+  std::string text = "Could not save " + path + ": ";
+  text += reason;
+  return text;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "." + name + "." + six letters or digits: how our temporary files are named.
+std::string TempPrefix(const std::string& target) { return "." + NameOf(target) + "."; }
+
+bool IsTempName(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + kNameSuffix || !name.starts_with(prefix)) return false;
+  for (const char c : name.substr(prefix.size()))
+    if (kNameChars.find(c) == std::string_view::npos) return false;
+  return true;
+}
+
+std::string RandomSuffix() {
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<size_t> pick(0, kNameChars.size() - 1);
+  std::string suffix(kNameSuffix, ' ');
+  for (char& c : suffix) c = kNameChars[pick(random)];
+  return suffix;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void LockFile(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+bool WriteAll(FileCalls& calls, int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = calls.write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+bool WriteLines(FileCalls& calls, int fd, const LineList& lines, bool withBom, off_t* length) {
+  std::string chunk;
+  chunk.reserve(kWriteChunk + 4096);
+  if (withBom) chunk += kBom;
+  off_t total = 0;
+  for (int i = 0; i < lines.count(); ++i) {
+    chunk += lines[i];
+    chunk += '\n';
+    if (chunk.size() >= kWriteChunk) {
+      if (!WriteAll(calls, fd, chunk)) return false;
+      total += static_cast<off_t>(chunk.size());
+      chunk.clear();
+    }
+  }
+  if (!WriteAll(calls, fd, chunk)) return false;
+  *length = total + static_cast<off_t>(chunk.size());
+  return true;
+}
+
+// The file a save replaces: `path` itself or, when it is a symbolic link,
+// the end of its chain of links, which may not exist yet. `old` receives
+// the existing file's status, if there is one.
+bool ResolveTarget(const std::string& path, std::string* target, struct stat* old, bool* exists, int* error) {
+  *target = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    if (::lstat(target->c_str(), old) != 0) {
+      *exists = false;
+      if (errno == ENOENT) return true;
+      *error = errno;
+      return false;
+    }
+    *exists = true;
+    if (!S_ISLNK(old->st_mode)) return true;
+    std::string link(static_cast<size_t>(old->st_size) + 256, '\0');
+    const ssize_t length = ::readlink(target->c_str(), link.data(), link.size());
+    if (length < 0) {
+      *error = errno;
+      return false;
+    }
+    link.resize(static_cast<size_t>(length));
+    if (link.starts_with('/')) {
+      *target = link;
+    } else {
+      const std::string folder = FolderOf(*target);
+      *target = (folder == "/" ? folder : folder + "/") + link;
+    }
+  }
+  *error = ELOOP;
+  return false;
+}
+
+// Read from /proc rather than by setting and restoring umask(), which
+// would race with any other thread creating a file meanwhile.
+mode_t CurrentUmask() {
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::strncmp(line, "Umask:", 6) == 0) {
+        std::fclose(status);
+        return static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+      }
+    }
+    std::fclose(status);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+// Makes the rename itself durable. A folder that cannot be opened for
+// reading, or a file system without folder sync, leaves that to the system.
+int SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return error == EINVAL ? 0 : error;
+}
+
+bool InOurGroups(gid_t group) {
+  if (group == ::getegid()) return true;
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = ::getgroups(count, groups.data());
+  for (int i = 0; i < got; ++i)
+    if (groups[static_cast<size_t>(i)] == group) return true;
+  return false;
+}
+
+// Everything one save needs to know.
+struct SaveJob {
+  FileCalls& calls;
+  const LineList& lines;
+  bool withBom = false;
+  const FileStamp* expected = nullptr;
+  std::string target;
+  bool hadOld = false;
+  struct stat old {};
+};
+
+// How one way of saving ended.
+struct Attempt {
+  enum class Outcome {
+    Done,
+    Changed,      // the file on disk is not the expected version
+    Refused,      // the folder refuses new files or renames
+    Unavailable,  // no unnamed file here: try a named one
+    Failed,
+  };
+  Outcome outcome = Outcome::Failed;
+  int error = 0;
+  std::string detail;  // replaces strerror(error) when set
+  FileStamp stamp;
+};
+
+Attempt Fail(Attempt::Outcome outcome, int error) { return Attempt{outcome, error, {}, {}}; }
+
+bool Refusal(int error) { return error == EACCES || error == EPERM; }
+
+bool ChangedOnDisk(const SaveJob& job) { return job.expected && StampOf(job.target) != *job.expected; }
+
+// The temporary file of a save: locked from its creation, so that a start
+// of another Tagvane never takes it for a leftover; its name, if it got
+// one, removed again unless it was renamed into place.
+class TempFile {
+ public:
+  ~TempFile() {
+    if (!name.empty()) ::unlink(name.c_str());
+  }
+  FileHandle file;
+  std::string name;
+};
+
+// Opens the temporary file beside the target: unnamed, or named and locked.
+// Returns 0 or the errno of the failure.
+int OpenTemp(const SaveJob& job, bool unnamed, TempFile* temp) {
+  const std::string folder = FolderOf(job.target);
+  if (unnamed) {
+    const int fd = job.calls.openUnnamed(folder, 0600);
+    if (fd < 0) return errno;
+    temp->file.reset(fd);
+    LockFile(fd);
+    return 0;
+  }
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    std::string name = folder + "/" + TempPrefix(job.target) + "XXXXXX";
+    const int fd = job.calls.createNamed(name);
+    if (fd < 0) return errno;
+    FileHandle file(fd);
+    LockFile(fd);
+    // Between its creation and the lock, a start of another Tagvane may
+    // have taken the file for a leftover and removed it: then make another.
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(opened, named)) {
+      temp->file.reset(file.release());
+      temp->name = std::move(name);
+      return 0;
+    }
+  }
+  return EEXIST;
+}
+
+// Gives the unnamed temporary file a free name beside the target.
+int NameTemp(const SaveJob& job, TempFile* temp) {
+  const std::string stem = FolderOf(job.target) + "/" + TempPrefix(job.target);
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    std::string name = stem + RandomSuffix();
+    if (job.calls.linkUnnamed(temp->file.fd(), name) == 0) {
+      temp->name = std::move(name);
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+Attempt ReplaceWithTemp(const SaveJob& job, bool unnamed) {
+  using Outcome = Attempt::Outcome;
+  TempFile temp;
+  if (const int error = OpenTemp(job, unnamed, &temp); error != 0)
+    return Fail(Refusal(error) ? Outcome::Refused : unnamed ? Outcome::Unavailable : Outcome::Failed, error);
+  const int fd = temp.file.fd();
+  off_t length = 0;
+  if (!WriteLines(job.calls, fd, job.lines, job.withBom, &length)) return Fail(Outcome::Failed, errno);
+  // Owner first: a change of owner clears set-id bits that the mode restores.
+  // Both are best effort: only a privileged user can give a file away, and
+  // file systems without Unix permissions refuse a mode they cannot keep;
+  // neither is a reason to refuse the save. Set before the sync, so that
+  // they are as durable as the text.
+  if (job.hadOld && (job.old.st_uid != ::geteuid() || job.old.st_gid != ::getegid()))
+    (void)::fchown(fd, job.old.st_uid, job.old.st_gid);
+  const mode_t mode = job.hadOld ? (job.old.st_mode & 07777) : (0666 & ~CurrentUmask());
+  (void)::fchmod(fd, mode);
+  if (job.calls.fsync(fd) != 0) return Fail(Outcome::Failed, errno);
+  struct stat written {};
+  if (::fstat(fd, &written) != 0) return Fail(Outcome::Failed, errno);
+
+  // As late as can be: someone may have saved while this text was written.
+  if (ChangedOnDisk(job)) return Fail(Outcome::Changed, 0);
+  if (unnamed) {
+    if (const int error = NameTemp(job, &temp); error != 0)
+      return Fail(Refusal(error) ? Outcome::Refused : Outcome::Unavailable, error);
+  }
+  if (job.calls.rename(temp.name, job.target) != 0)
+    return Fail(Refusal(errno) ? Outcome::Refused : Outcome::Failed, errno);
+  temp.name.clear();
+  // A rename keeps the inode and its modification time: this is the stamp
+  // links.txt now has.
+  return Attempt{Outcome::Done, 0, {}, StampOfStatus(written)};
+}
+
+bool ReadWhole(int fd, std::string* bytes) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return false;
+  bytes->assign(static_cast<size_t>(status.st_size), '\0');
+  size_t filled = 0;
+  while (filled < bytes->size()) {
+    const ssize_t got =
+        ::pread(fd, bytes->data() + filled, bytes->size() - filled, static_cast<off_t>(filled));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  bytes->resize(filled);
+  return true;
+}
+
+// For a folder that refuses new files: the same inode, written over.
+Attempt RewriteInPlace(const SaveJob& job) {
+  using Outcome = Attempt::Outcome;
+  FileHandle file(::open(job.target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (file.fd() < 0) return Fail(Outcome::Failed, errno);
+  const int fd = file.fd();
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return Fail(Outcome::Failed, errno);
+  if (!S_ISREG(status.st_mode)) return Fail(Outcome::Failed, EINVAL);
+  if (job.expected && StampOfStatus(status) != *job.expected) return Fail(Outcome::Changed, 0);
+
+  std::string old;
+  try {
+    if (!ReadWhole(fd, &old)) return Fail(Outcome::Failed, errno);
+  } catch (const std::bad_alloc&) {
+    return Fail(Outcome::Failed, ENOMEM);
+  }
+  off_t length = 0;
+  const bool written = ::lseek(fd, 0, SEEK_SET) == 0 &&
+                       WriteLines(job.calls, fd, job.lines, job.withBom, &length) &&
+                       ::ftruncate(fd, length) == 0 && job.calls.fsync(fd) == 0;
+  if (!written) {
+    Attempt failed = Fail(Outcome::Failed, errno);
+    const bool restored = ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(job.calls, fd, old) &&
+                          ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && job.calls.fsync(fd) == 0;
+    if (!restored) {
+      failed.detail = std::strerror(failed.error);
+      failed.detail += "; writing the old text back failed too (";
+      failed.detail += std::strerror(errno);
+      failed.detail += "), so the file may be damaged";
+    }
+    return failed;
+  }
+  if (::fstat(fd, &status) != 0) return Fail(Outcome::Failed, errno);
+  return Attempt{Outcome::Done, 0, {}, StampOfStatus(status)};
+}
+}  // namespace
+
+int FileCalls::openUnnamed(const std::string& folder, mode_t mode) {
+  return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+}
+
+int FileCalls::linkUnnamed(int fd, const std::string& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  // Without /proc, the descriptor itself (a right some kernels keep to
+  // privileged programs).
+  if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return -1;
+  return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
+}
+
+int FileCalls::createNamed(std::string& pathTemplate) { return ::mkostemp(pathTemplate.data(), O_CLOEXEC); }
+
+ssize_t FileCalls::write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
+
+int FileCalls::fsync(int fd) { return ::fsync(fd); }
+
+int FileCalls::rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str());
+}
+
+FileCalls& SystemFileCalls() {
+  static FileCalls calls;
+  return calls;
+}
+
+bool PermitsWriting(mode_t mode, uid_t owner, gid_t group) {
+  const uid_t me = ::geteuid();
+  if (me == 0 || owner == me) return (mode & S_IWUSR) != 0;
+  if (InOurGroups(group)) return (mode & S_IWGRP) != 0;
+  return (mode & S_IWOTH) != 0;
+}
+
+std::string LinksTarget(const std::string& path) {
+  std::string target;
+  struct stat status {};
+  bool exists = false;
+  int error = 0;
+  return ResolveTarget(path, &target, &status, &exists, &error) ? target : path;
+}
+
+SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool withBom,
+                          const SaveOptions& options) {
+  using Outcome = Attempt::Outcome;
+  SaveJob job{
+      options.calls ? *options.calls : SystemFileCalls(), lines, withBom, options.expected, {}, false, {}};
+  auto result = [&](SaveResult::Status status, std::string_view reason) {
+    SaveResult saved;
+    saved.status = status;
+    saved.error = SaveErrorText(path, reason);
+    return saved;
+  };
+  auto failed = [&](int error) { return result(SaveResult::Status::Failed, std::strerror(error)); };
+
+  int error = 0;
+  if (!ResolveTarget(path, &job.target, &job.old, &job.hadOld, &error)) return failed(error);
+  if (job.hadOld && S_ISDIR(job.old.st_mode)) return failed(EISDIR);
+  // A rename would replace the file whatever its mode says: ask first.
+  // Beyond the bits, an access list may deny us as well.
+  if (job.hadOld && (!PermitsWriting(job.old.st_mode, job.old.st_uid, job.old.st_gid) ||
+                     (::geteuid() != 0 && ::faccessat(AT_FDCWD, job.target.c_str(), W_OK, AT_EACCESS) != 0 &&
+                      errno == EACCES)))
+    return result(SaveResult::Status::ReadOnly, "the file is read-only");
+  const FileStamp onDisk = job.hadOld ? StampOfStatus(job.old) : FileStamp{};
+  const std::string_view changed = "the file was changed by another program since Tagvane read it";
+  if (job.expected && onDisk != *job.expected) return result(SaveResult::Status::ChangedOnDisk, changed);
+
+  Attempt attempt = ReplaceWithTemp(job, true);
+  if (attempt.outcome == Outcome::Unavailable || attempt.outcome == Outcome::Refused)
+    attempt = ReplaceWithTemp(job, false);
+  bool inPlace = false;
+  if (attempt.outcome == Outcome::Refused && job.hadOld) {
+    attempt = RewriteInPlace(job);
+    inPlace = true;
+  }
+  switch (attempt.outcome) {
+    case Outcome::Done:
+      break;
+    case Outcome::Changed:
+      return result(SaveResult::Status::ChangedOnDisk, changed);
+    default:
+      return attempt.detail.empty() ? failed(attempt.error)
+                                    : result(SaveResult::Status::Failed, attempt.detail);
+  }
+  // The new text is in place; a failed folder sync means it may not survive
+  // a power cut, which the caller must hear about rather than trust it.
+  if (!inPlace) {
+    if (const int syncError = SyncFolder(FolderOf(job.target)); syncError != 0) return failed(syncError);
+  }
+  SaveResult saved;
+  saved.status = SaveResult::Status::Saved;
+  saved.stamp = attempt.stamp;
+  saved.inPlace = inPlace;
+  return saved;
+}
+
+int RemoveDeadTempFiles(const std::string& path) {
+  const std::string target = LinksTarget(path);
+  const std::string prefix = TempPrefix(target);
+  DIR* dir = ::opendir(FolderOf(target).c_str());
+  if (!dir) return 0;
+  // Names first: removing entries while the folder is read may skip some.
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir))
+    if (IsTempName(entry->d_name, prefix)) names.emplace_back(entry->d_name);
+  const int folder = ::dirfd(dir);
+  int removed = 0;
+  for (const std::string& name : names) {
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::openat(folder, name.c_str(), O_RDONLY | flags);
+    if (fd < 0 && errno == EACCES) fd = ::openat(folder, name.c_str(), O_WRONLY | flags);
+    FileHandle file(fd);
+    struct stat opened {
+    }, named{};
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
+    // A save that is still running holds its lock.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(opened, named))
+      continue;
+    if (::unlinkat(folder, name.c_str(), 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Writing links.txt.
+//
+// A save never leaves the file cut short: the new text goes to a temporary
+// file beside it, which is synced and renamed over the old file. The
+// temporary file has no name until just before the rename (where the file
+// system allows), so a save that is killed leaves nothing behind; a named one
+// is locked while it is written, and a start removes those no running
+// program holds.
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "store/LineList.h"
+#include "store/LinksFile.h"
+
+// The few file-system calls of a save, so that tests can make one fail or
+// wait where a temporary folder cannot (a folder that refuses new files even
+// to root, a file system without unnamed files, a write that fails halfway).
+// Each behaves as its system call: a result below 0 with errno set.
+class FileCalls {
+ public:
+  virtual ~FileCalls() = default;
+  // An unnamed file in `folder` (O_TMPFILE), open for writing.
+  virtual int openUnnamed(const std::string& folder, mode_t mode);
+  // Gives the unnamed file open as `fd` the name `path`.
+  virtual int linkUnnamed(int fd, const std::string& path);
+  // A new file named after `pathTemplate`, whose last six bytes "XXXXXX"
+  // are replaced (mkostemp).
+  virtual int createNamed(std::string& pathTemplate);
+  virtual ssize_t write(int fd, const void* data, size_t size);
+  virtual int fsync(int fd);
+  virtual int rename(const std::string& from, const std::string& to);
+};
+
+// The calls as the system makes them.
+FileCalls& SystemFileCalls();
+
+struct SaveOptions {
+  // When set, the save refuses to replace a file whose stamp differs: some
+  // other program changed it since this run read or wrote it.
+  const FileStamp* expected = nullptr;
+  FileCalls* calls = nullptr;  // null: SystemFileCalls()
+};
+
+struct SaveResult {
+  enum class Status {
+    Saved,
+    Failed,         // the file is as it was before the save
+    ReadOnly,       // its permission bits forbid us to write it: left alone
+    ChangedOnDisk,  // not the version expected: left alone
+  };
+  Status status = Status::Failed;
+  std::string error;     // names the file and the reason unless Saved
+  FileStamp stamp;       // of the file as written, when Saved
+  bool inPlace = false;  // rewritten in place: its folder refused new files
+  bool ok() const { return status == Status::Saved; }
+};
+
+// Writes every line followed by LF (after a byte-order mark when withBom),
+// syncs the new text, gives it the old file's owner and permissions and puts
+// it in place of the old file. A symlinked `path` is written at its target.
+//
+// A folder that refuses new files while the file itself may be written (no
+// temporary file can be made) gets the file rewritten in place: written,
+// synced and cut to length, the old bytes held in memory and written back if
+// the write fails. Only that path can leave a partly written file, and only
+// when the program is killed during it.
+//
+// On failure the old file is untouched and no temporary file stays; the one
+// exception is a failed sync of the folder after the rename: the new text is
+// then in place but may not survive a power cut, reported as a failure.
+SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool withBom,
+                          const SaveOptions& options = {});
+
+// Whether a file of this mode and owner may be written by us, judged by its
+// permission bits: the owner's bits when we own it, else those of our group
+// or of others. Root is held to the owner's bits, so that a file its owner
+// made read-only stays so even though root could write it.
+bool PermitsWriting(mode_t mode, uid_t owner, gid_t group);
+
+// The file a save of `path` writes: `path` itself or, when it is a symbolic
+// link, the end of its chain of links, which may not exist yet. `path` when
+// the chain cannot be followed.
+std::string LinksTarget(const std::string& path);
+
+// Removes the temporary files of saves of `path` that were killed before they
+// finished: files named as this program names them, beside the target, that
+// no running program holds locked. Returns how many were removed.
+int RemoveDeadTempFiles(const std::string& path);
