@@ -41,23 +41,18 @@ Taps MakeTaps(int srcLen, int dstLen) {
   for (int i = 0; i < dstLen; ++i) {
     // Pixel j covers [j, j + 1) in source coordinates.
     const double centre = (i + 0.5) * srcLen / dstLen;
+    auto weightAt = [&](int j) { return 1.0 - std::fabs(j + 0.5 - centre) * slope; };
     int lo = std::max(0, static_cast<int>(std::floor(centre - radius)));
-    const int hi = std::min(srcLen, static_cast<int>(std::ceil(centre + radius)));
+    int hi = std::min(srcLen, static_cast<int>(std::ceil(centre + radius)));
+    while (lo < hi && weightAt(lo) <= 0.0) ++lo;
+    while (hi > lo && weightAt(hi - 1) <= 0.0) --hi;
+    // At most 2 × radius pixels lie strictly within the radius.
+    hi = std::min(hi, lo + taps.stride);
     double sum = 0.0;
-    int n = 0;
-    for (int j = lo; j < hi && n < taps.stride; ++j) {
-      const double weight = 1.0 - std::fabs(j + 0.5 - centre) * slope;
-      if (weight <= 0.0 && n == 0) {
-        ++lo;  // leading zero weight: start later
-        continue;
-      }
-      w[static_cast<size_t>(n++)] = std::max(weight, 0.0);
-      sum += std::max(weight, 0.0);
-    }
-    while (n > 1 && w[static_cast<size_t>(n - 1)] <= 0.0) --n;
-    if (sum <= 0.0) {  // cannot happen for a centre inside the picture; stay safe
+    const int n = std::max(hi - lo, 1);
+    for (int k = 0; k < n; ++k) sum += w[static_cast<size_t>(k)] = std::max(weightAt(lo + k), 0.0);
+    if (sum <= 0.0) {  // no pixel within reach: cannot happen for a centre inside the picture
       lo = std::clamp(static_cast<int>(centre), 0, srcLen - 1);
-      n = 1;
       w[0] = sum = 1.0;
     }
 
