@@ -1,0 +1,167 @@
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "images/ImageDecode.h"
+#include "images/Resample.h"
+
+namespace {
+// A smooth picture, so that differences in scaling show as small numbers.
+QImage Gradient(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.setPixel(x, y, qRgb(x * 255 / (width - 1), y * 255 / (height - 1), 128));
+  return image;
+}
+
+QString Save(const QImage& image, const QString& path, const char* format) {
+  QImageWriter writer(path, format);
+  writer.setQuality(95);
+  return writer.write(image) ? path : QString();
+}
+
+int LargestDifference(const QImage& a, const QImage& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      largest = qMax(largest, qMax(qAbs(qRed(p) - qRed(q)),
+                                   qMax(qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)))));
+    }
+  return largest;
+}
+
+// A camera's note that the picture is to be turned a quarter clockwise.
+QByteArray WithRotationTag(const QByteArray& jpeg) {
+  const QByteArray app1 = QByteArray::fromHex(
+      "ffe10022"                  // APP1, 34 bytes
+      "457869660000"              // "Exif" and two zero bytes
+      "4d4d002a00000008"          // big-endian TIFF header, first folder at 8
+      "0001"                      // one entry:
+      "011200030000000100060000"  // orientation, short, 1 value: 6
+      "00000000");                // no further folder
+  return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+}  // namespace
+
+class TestImageDecode : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void jpegDecodeSize_data();
+  void jpegDecodeSize();
+  void viewerPicture_data();
+  void viewerPicture();
+  void noRotationByCameraTags();
+  void contentDecidesWhenTheNameMisleads();
+  void undecodable();
+};
+
+void TestImageDecode::jpegDecodeSize_data() {
+  QTest::addColumn<QSize>("source");
+  QTest::addColumn<QSize>("drawn");
+  QTest::addColumn<QSize>("decoded");
+  QTest::newRow("photo on a full-HD viewer: 3/8")
+      << QSize(6000, 4000) << QSize(1620, 1080) << QSize(2250, 1500);
+  QTest::newRow("3/8 just covers the height") << QSize(4000, 3000) << QSize(1400, 1050) << QSize(1500, 1125);
+  QTest::newRow("an eighth") << QSize(8000, 8000) << QSize(1000, 1000) << QSize(1000, 1000);
+  QTest::newRow("odd sides round up") << QSize(801, 601) << QSize(100, 75) << QSize(101, 76);
+  QTest::newRow("drawn at full size") << QSize(800, 600) << QSize(800, 600) << QSize(800, 600);
+  QTest::newRow("enlarged") << QSize(100, 50) << QSize(1920, 960) << QSize(100, 50);
+  QTest::newRow("7/8") << QSize(800, 800) << QSize(700, 700) << QSize(700, 700);
+}
+
+void TestImageDecode::jpegDecodeSize() {
+  QFETCH(QSize, source);
+  QFETCH(QSize, drawn);
+  QFETCH(QSize, decoded);
+  QCOMPARE(JpegDecodeSize(source, drawn), decoded);
+}
+
+void TestImageDecode::viewerPicture_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QSize>("source");
+  QTest::addColumn<QSize>("viewer");
+  QTest::addColumn<QRect>("drawn");
+  QTest::newRow("JPEG at a reduced decode")
+      << QStringLiteral("a.jpg") << QSize(1600, 1200) << QSize(500, 500) << QRect(0, 62, 500, 375);
+  QTest::newRow("JPEG of odd sides") << QStringLiteral("b.jpg") << QSize(1001, 777) << QSize(300, 400)
+                                     << QRect(0, 84, 300, 232);
+  QTest::newRow("PNG enlarged") << QStringLiteral("c.png") << QSize(40, 80) << QSize(600, 400)
+                                << QRect(200, 0, 200, 400);
+  QTest::newRow("BMP at its own size")
+      << QStringLiteral("d.bmp") << QSize(320, 200) << QSize(320, 200) << QRect(0, 0, 320, 200);
+}
+
+// The picture comes at the drawn size and looks as the whole picture
+// scaled by the linear filter would.
+void TestImageDecode::viewerPicture() {
+  QFETCH(QString, name);
+  QFETCH(QSize, source);
+  QFETCH(QSize, viewer);
+  QFETCH(QRect, drawn);
+  QTemporaryDir dir;
+  const QString path = Save(Gradient(source.width(), source.height()), dir.filePath(name),
+                            QFileInfo(name).suffix().toLatin1().constData());
+  QVERIFY(!path.isEmpty());
+
+  const ViewerPicture picture = DecodeForViewer(path.toStdString(), viewer.width(), viewer.height());
+  QVERIFY2(picture.ok(), picture.error.c_str());
+  QCOMPARE(picture.sourceSize, source);
+  QCOMPARE(QRect(picture.fit.x, picture.fit.y, picture.fit.width, picture.fit.height), drawn);
+  QCOMPARE(picture.image.size(), drawn.size());
+  const QImage reference = ResampleLinear(QImage(path), drawn.width(), drawn.height());
+  QVERIFY(LargestDifference(picture.image, reference) <= 8);
+}
+
+void TestImageDecode::noRotationByCameraTags() {
+  QTemporaryDir dir;
+  const QString plain = Save(Gradient(120, 60), dir.filePath(QStringLiteral("plain.jpg")), "jpeg");
+  QFile plainFile(plain);
+  QVERIFY(plainFile.open(QIODevice::ReadOnly));
+  const QString path = dir.filePath(QStringLiteral("turned.jpg"));
+  QFile turned(path);
+  QVERIFY(turned.open(QIODevice::WriteOnly));
+  turned.write(WithRotationTag(plainFile.readAll()));
+  turned.close();
+  // The tag is one a reader would follow when asked to.
+  QImageReader following(path);
+  following.setAutoTransform(true);
+  QCOMPARE(following.read().size(), QSize(60, 120));
+
+  QCOMPARE(DecodeImage(path.toStdString()).image.size(), QSize(120, 60));
+  const ViewerPicture picture = DecodeForViewer(path.toStdString(), 240, 240);
+  QCOMPARE(picture.sourceSize, QSize(120, 60));
+  QCOMPARE(picture.image.size(), QSize(240, 120));
+}
+
+void TestImageDecode::contentDecidesWhenTheNameMisleads() {
+  QTemporaryDir dir;
+  const QString path = Save(Gradient(30, 20), dir.filePath(QStringLiteral("really-a-png.jpg")), "png");
+  QVERIFY(DecodeImage(path.toStdString()).ok());
+  QCOMPARE(DecodeForViewer(path.toStdString(), 60, 40).image.size(), QSize(60, 40));
+}
+
+void TestImageDecode::undecodable() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("broken.jpg"));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("\xFF\xD8\xFF not really a picture");
+  file.close();
+  for (const QString& p : {path, dir.filePath(QStringLiteral("missing.png"))}) {
+    const DecodedImage decoded = DecodeImage(p.toStdString());
+    QVERIFY(!decoded.ok());
+    QVERIFY(!decoded.error.empty());
+    const ViewerPicture picture = DecodeForViewer(p.toStdString(), 800, 600);
+    QVERIFY(!picture.ok());
+    QVERIFY(!picture.error.empty());
+  }
+}
+
+QTEST_GUILESS_MAIN(TestImageDecode)
+#include "tst_imagedecode.moc"

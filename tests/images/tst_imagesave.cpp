@@ -1,0 +1,335 @@
+#include <QColorSpace>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "images/ImageSave.h"
+
+namespace {
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int Be16(const QByteArray& bytes, qsizetype at) {
+  return (static_cast<uchar>(bytes[at]) << 8) | static_cast<uchar>(bytes[at + 1]);
+}
+
+quint32 Be32(const QByteArray& bytes, qsizetype at) {
+  return (quint32(Be16(bytes, at)) << 16) | quint32(Be16(bytes, at + 2));
+}
+
+// What the frame header of a JPEG file says, read from its markers.
+struct JpegFrame {
+  int marker = 0;  // 0xC0 baseline, 0xC2 progressive, ...
+  int width = 0;
+  int height = 0;
+  int components = 0;
+  QList<int> firstQuantTable;  // the 64 entries of the first table
+};
+
+JpegFrame ReadJpegFrame(const QByteArray& bytes) {
+  JpegFrame frame;
+  qsizetype at = 2;  // after the start-of-image marker
+  while (at + 4 <= bytes.size() && static_cast<uchar>(bytes[at]) == 0xFF) {
+    const int marker = static_cast<uchar>(bytes[at + 1]);
+    const int length = Be16(bytes, at + 2);
+    const qsizetype body = at + 4;
+    if (marker == 0xDB && frame.firstQuantTable.isEmpty() && (static_cast<uchar>(bytes[body]) >> 4) == 0) {
+      for (int i = 0; i < 64; ++i) frame.firstQuantTable.append(static_cast<uchar>(bytes[body + 1 + i]));
+    }
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      frame.marker = marker;
+      frame.height = Be16(bytes, body + 1);
+      frame.width = Be16(bytes, body + 3);
+      frame.components = static_cast<uchar>(bytes[body + 5]);
+    }
+    if (marker == 0xDA) break;  // start of scan: the headers are over
+    at += 2 + length;
+  }
+  return frame;
+}
+
+// The chunk names of a PNG file in order, and its header's fields.
+struct PngInfo {
+  QStringList chunks;
+  int width = 0;
+  int height = 0;
+  int bitDepth = 0;
+  int colourType = 0;
+};
+
+PngInfo ReadPng(const QByteArray& bytes) {
+  PngInfo info;
+  qsizetype at = 8;  // after the signature
+  while (at + 8 <= bytes.size()) {
+    const auto length = static_cast<qsizetype>(Be32(bytes, at));
+    const QString name = QString::fromLatin1(bytes.mid(at + 4, 4));
+    info.chunks.append(name);
+    if (name == QLatin1String("IHDR")) {
+      info.width = static_cast<int>(Be32(bytes, at + 8));
+      info.height = static_cast<int>(Be32(bytes, at + 12));
+      info.bitDepth = static_cast<uchar>(bytes[at + 16]);
+      info.colourType = static_cast<uchar>(bytes[at + 17]);
+    }
+    at += 12 + length;
+  }
+  return info;
+}
+
+// A colourful picture: a gradient with a few hard edges.
+QImage Picture(int width, int height, QImage::Format format = QImage::Format_RGB32) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.setPixel(
+          x, y, qRgb((x * 255) / qMax(1, width - 1), (y * 255) / qMax(1, height - 1), (x / 8 % 2) * 200));
+  return image.convertToFormat(format);
+}
+
+QString Save(const QImage& image, const QString& path, const char* format) {
+  QImageWriter writer(path, format);
+  return writer.write(image) ? path : QString();
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+}  // namespace
+
+class TestImageSave : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void jpegCopy_data();
+  void jpegCopy();
+  void jpegQualityReachesTheEncoder();
+  void jpegKeepsTheColourProfile();
+  void pngCopy_data();
+  void pngCopy();
+  void pngIsDeflatedHard();
+  void transparentPartsTurnWhite();
+  void readsGif();
+  void replacesAnOldCopyWhole();
+  void copyOfACopy();
+  void refusesToWriteOverTheSource();
+  void failures();
+};
+
+void TestImageSave::jpegCopy_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<int>("format");
+  QTest::addColumn<int>("percent");
+  QTest::addColumn<QSize>("copySize");
+  QTest::newRow("half of a PNG") << QStringLiteral("photo.png") << QSize(400, 300)
+                                 << static_cast<int>(QImage::Format_RGB32) << 50 << QSize(200, 150);
+  QTest::newRow("333 at 50 rounds to even")
+      << QStringLiteral("sq.png") << QSize(333, 333) << static_cast<int>(QImage::Format_RGB32) << 50
+      << QSize(166, 166);
+  QTest::newRow("double of a JPEG") << QStringLiteral("small.jpeg") << QSize(30, 20)
+                                    << static_cast<int>(QImage::Format_RGB32) << 200 << QSize(60, 40);
+  QTest::newRow("grey picture stays a colour JPEG")
+      << QStringLiteral("grey.png") << QSize(64, 64) << static_cast<int>(QImage::Format_Grayscale8) << 100
+      << QSize(64, 64);
+  QTest::newRow("tiny picture keeps a pixel") << QStringLiteral("dot.bmp") << QSize(3, 2)
+                                              << static_cast<int>(QImage::Format_RGB32) << 2 << QSize(1, 1);
+  QTest::newRow("TIFF") << QStringLiteral("scan.tif") << QSize(80, 40)
+                        << static_cast<int>(QImage::Format_RGB32) << 25 << QSize(20, 10);
+}
+
+void TestImageSave::jpegCopy() {
+  QFETCH(QString, name);
+  QFETCH(QSize, size);
+  QFETCH(int, format);
+  QFETCH(int, percent);
+  QFETCH(QSize, copySize);
+  QTemporaryDir dir;
+  const QString source = dir.filePath(name);
+  const QByteArray suffix = QFileInfo(name).suffix().toLatin1();
+  QVERIFY(!Save(Picture(size.width(), size.height(), static_cast<QImage::Format>(format)), source,
+                suffix == "jpeg" ? "jpeg" : suffix.constData())
+               .isEmpty());
+  const QByteArray before = ReadAll(source);
+
+  const ImageSaveResult result = SaveJpeg(source.toStdString(), percent, 80);
+  QVERIFY2(result.ok, result.error.c_str());
+  const QString copy = dir.filePath(QFileInfo(name).completeBaseName() + QStringLiteral("-j1.jpg"));
+  QCOMPARE(QString::fromStdString(result.outputPath), copy);
+  QCOMPARE(QSize(result.width, result.height), copySize);
+
+  const JpegFrame frame = ReadJpegFrame(ReadAll(copy));
+  QCOMPARE(frame.marker, 0xC2);  // progressive
+  QCOMPARE(QSize(frame.width, frame.height), copySize);
+  QCOMPARE(frame.components, 3);  // colour
+  QCOMPARE(ReadAll(source), before);
+  QCOMPARE(Entries(dir.path()).size(), 2);  // no temporary file left behind
+}
+
+void TestImageSave::jpegQualityReachesTheEncoder() {
+  QTemporaryDir dir;
+  const QString source = Save(Picture(64, 64), dir.filePath(QStringLiteral("q.png")), "png");
+  // The encoder's standard tables: quality 50 is the table itself, 100 all ones.
+  QVERIFY(SaveJpeg(source.toStdString(), 100, 50).ok);
+  QCOMPARE(ReadJpegFrame(ReadAll(dir.filePath(QStringLiteral("q-j1.jpg")))).firstQuantTable.value(0), 16);
+  QVERIFY(SaveJpeg(source.toStdString(), 100, 100).ok);
+  const QList<int> best = ReadJpegFrame(ReadAll(dir.filePath(QStringLiteral("q-j1.jpg")))).firstQuantTable;
+  QCOMPARE(best, QList<int>(64, 1));
+}
+
+// A wide-gamut photo keeps its look in viewers that read the profile.
+void TestImageSave::jpegKeepsTheColourProfile() {
+  QTemporaryDir dir;
+  QImage picture = Picture(40, 40);
+  picture.setColorSpace(QColorSpace::DisplayP3);
+  const QString source = Save(picture, dir.filePath(QStringLiteral("p3.png")), "png");
+  QVERIFY(SaveJpeg(source.toStdString(), 50, 90).ok);
+  QCOMPARE(QImage(dir.filePath(QStringLiteral("p3-j1.jpg"))).colorSpace(),
+           QColorSpace(QColorSpace::DisplayP3));
+}
+
+void TestImageSave::pngCopy_data() {
+  QTest::addColumn<int>("format");
+  QTest::newRow("16 bits with alpha") << static_cast<int>(QImage::Format_RGBA64);
+  QTest::newRow("8 bits with alpha") << static_cast<int>(QImage::Format_ARGB32);
+  QTest::newRow("grey") << static_cast<int>(QImage::Format_Grayscale8);
+  QTest::newRow("palette") << static_cast<int>(QImage::Format_Indexed8);
+}
+
+void TestImageSave::pngCopy() {
+  QFETCH(int, format);
+  QTemporaryDir dir;
+  QImage picture = Picture(120, 80, static_cast<QImage::Format>(format));
+  picture.setText(QStringLiteral("Comment"), QStringLiteral("made for a test"));
+  picture.setColorSpace(QColorSpace::DisplayP3);
+  const QString source = Save(picture, dir.filePath(QStringLiteral("photo.png")), "png");
+  QVERIFY(!source.isEmpty());
+  const QStringList sourceChunks = ReadPng(ReadAll(source)).chunks;
+  // A grey picture takes no colour profile of three colours.
+  if (format != QImage::Format_Grayscale8) QVERIFY(sourceChunks.contains(QLatin1String("iCCP")));
+  QVERIFY(sourceChunks.contains(QLatin1String("tEXt")) || sourceChunks.contains(QLatin1String("zTXt")) ||
+          sourceChunks.contains(QLatin1String("iTXt")));
+
+  const ImageSaveResult result = SavePng(source.toStdString(), 25);
+  QVERIFY2(result.ok, result.error.c_str());
+  const PngInfo png = ReadPng(ReadAll(dir.filePath(QStringLiteral("photo-p1.png"))));
+  QCOMPARE(QSize(png.width, png.height), QSize(30, 20));
+  QCOMPARE(png.bitDepth, 8);
+  QCOMPARE(png.colourType, 2);  // red, green, blue; no alpha, no palette
+  for (const char* chunk : {"tEXt", "zTXt", "iTXt", "iCCP", "tRNS"})
+    QVERIFY2(!png.chunks.contains(QLatin1String(chunk)), chunk);
+}
+
+// A flat picture deflates to almost nothing; stored uncompressed it would
+// take three bytes a pixel.
+void TestImageSave::pngIsDeflatedHard() {
+  QTemporaryDir dir;
+  QImage flat(400, 400, QImage::Format_RGB32);
+  flat.fill(qRgb(30, 60, 90));
+  const QString source = Save(flat, dir.filePath(QStringLiteral("flat.bmp")), "bmp");
+  QVERIFY(SavePng(source.toStdString(), 100).ok);
+  QVERIFY(ReadAll(dir.filePath(QStringLiteral("flat-p1.png"))).size() < 4000);
+}
+
+void TestImageSave::transparentPartsTurnWhite() {
+  QTemporaryDir dir;
+  QImage clear(40, 40, QImage::Format_ARGB32);
+  clear.fill(qRgba(0, 0, 0, 0));
+  const QString source = Save(clear, dir.filePath(QStringLiteral("clear.png")), "png");
+  QVERIFY(SaveJpeg(source.toStdString(), 50, 90).ok);
+  QVERIFY(SavePng(source.toStdString(), 50).ok);
+  for (const char* name : {"clear-j1.jpg", "clear-p1.png"}) {
+    const QImage copy(dir.filePath(QLatin1String(name)));
+    QVERIFY2(qRed(copy.pixel(10, 10)) > 250 && qBlue(copy.pixel(10, 10)) > 250, name);
+  }
+}
+
+// Qt writes no GIF, so the file is spelled out: one red pixel.
+void TestImageSave::readsGif() {
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("dot.gif"));
+  {
+    QFile gif(source);
+    QVERIFY(gif.open(QIODevice::WriteOnly));
+    gif.write(
+        QByteArray::fromHex("474946383961010001008000"
+                            "00ff0000000000"
+                            "2c00000000010001000002024401003b"));
+  }
+  QVERIFY(SavePng(source.toStdString(), 200).ok);
+  const QImage copy(dir.filePath(QStringLiteral("dot-p1.png")));
+  QCOMPARE(copy.size(), QSize(2, 2));
+  QCOMPARE(copy.pixel(1, 1), qRgb(255, 0, 0));
+}
+
+void TestImageSave::replacesAnOldCopyWhole() {
+  QTemporaryDir dir;
+  const QString source = Save(Picture(100, 100), dir.filePath(QStringLiteral("a.png")), "png");
+  const QString copy = dir.filePath(QStringLiteral("a-j1.jpg"));
+  {
+    QFile old(copy);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+  }
+  QVERIFY(SaveJpeg(source.toStdString(), 30, 92).ok);
+  QCOMPARE(QImageReader(copy).size(), QSize(30, 30));
+  QVERIFY(!ReadAll(copy).contains("xxxx"));
+  QCOMPARE(Entries(dir.path()), (QStringList{QStringLiteral("a-j1.jpg"), QStringLiteral("a.png")}));
+}
+
+void TestImageSave::copyOfACopy() {
+  QTemporaryDir dir;
+  const QString source = Save(Picture(20, 20), dir.filePath(QStringLiteral("photo.jpeg")), "jpeg");
+  QVERIFY(SaveJpeg(source.toStdString(), 100, 92).ok);
+  QVERIFY(SavePng(source.toStdString(), 100).ok);
+  QVERIFY(SaveJpeg(dir.filePath(QStringLiteral("photo-j1.jpg")).toStdString(), 100, 92).ok);
+  QCOMPARE(Entries(dir.path()),
+           (QStringList{QStringLiteral("photo-j1-j1.jpg"), QStringLiteral("photo-j1.jpg"),
+                        QStringLiteral("photo-p1.png"), QStringLiteral("photo.jpeg")}));
+}
+
+// A link named like the copy that leads to the source must not turn the
+// copy into a rewrite of the source.
+void TestImageSave::refusesToWriteOverTheSource() {
+  QTemporaryDir dir;
+  const QString source = Save(Picture(50, 50), dir.filePath(QStringLiteral("b.jpg")), "jpeg");
+  const QByteArray before = ReadAll(source);
+  QVERIFY(QFile::link(source, dir.filePath(QStringLiteral("b-j1.jpg"))));
+  const ImageSaveResult result = SaveJpeg(source.toStdString(), 50, 92);
+  QVERIFY(!result.ok);
+  QVERIFY(!result.error.empty());
+  QCOMPARE(ReadAll(source), before);
+}
+
+void TestImageSave::failures() {
+  QTemporaryDir dir;
+  // Missing source.
+  ImageSaveResult result = SaveJpeg(dir.filePath(QStringLiteral("none.jpg")).toStdString(), 50, 92);
+  QVERIFY(!result.ok);
+  QVERIFY(!result.error.empty());
+  // A folder.
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pics.png")));
+  QVERIFY(!SavePng(dir.filePath(QStringLiteral("pics.png")).toStdString(), 50).ok);
+  // Not a picture at all.
+  {
+    QFile fake(dir.filePath(QStringLiteral("fake.jpg")));
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write("just some text, not a picture\n");
+  }
+  result = SaveJpeg(dir.filePath(QStringLiteral("fake.jpg")).toStdString(), 50, 92);
+  QVERIFY(!result.ok);
+  QVERIFY(!result.error.empty());
+  QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("fake.jpg")});
+  // The folder cannot take the copy: the copy's name is a folder.
+  const QString source = Save(Picture(10, 10), dir.filePath(QStringLiteral("c.png")), "png");
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("c-j1.jpg")));
+  result = SaveJpeg(source.toStdString(), 50, 92);
+  QVERIFY(!result.ok);
+  QVERIFY(!result.error.empty());
+}
+
+QTEST_GUILESS_MAIN(TestImageSave)
+#include "tst_imagesave.moc"
