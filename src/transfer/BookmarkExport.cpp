@@ -17,8 +17,9 @@ constexpr std::string_view kHead =
     "<DL><p>\n";
 constexpr std::string_view kTail = "</DL><p>\n";
 
-void AppendDate(std::string& out, std::string_view attribute, std::string_view dateText) {
-  const std::optional<std::time_t> t = ParseDateText(dateText);
+void AppendDate(std::string& out, std::string_view attribute, std::string_view dateText,
+                DateTextReader& dates) {
+  const std::optional<std::time_t> t = dates.read(dateText);
   if (!t) return;
   out += ' ';
   out += attribute;
@@ -27,7 +28,7 @@ void AppendDate(std::string& out, std::string_view attribute, std::string_view d
   out += '"';
 }
 
-void AppendEntry(std::string& out, const std::array<std::string_view, 5>& fields) {
+void AppendEntry(std::string& out, const std::array<std::string_view, 5>& fields, DateTextReader& dates) {
   const std::string_view path = fields[0];
   out += "    <DT><A HREF=\"";
   if (IsWebAddressText(path))
@@ -35,8 +36,8 @@ void AppendEntry(std::string& out, const std::array<std::string_view, 5>& fields
   else
     out += FileAddressOf(path);  // percent-encoded: nothing left to escape
   out += '"';
-  AppendDate(out, "ADD_DATE", fields[3]);
-  AppendDate(out, "LAST_MODIFIED", fields[4]);
+  AppendDate(out, "ADD_DATE", fields[3], dates);
+  AppendDate(out, "LAST_MODIFIED", fields[4], dates);
   out += '>';
   AppendHtmlEscaped(out, fields[1]);
   out += "</A>\n";
@@ -54,6 +55,7 @@ bool IsExportableLine(std::string_view line) {
 
 ExportCounts WriteBookmarkHtml(const LineList& FavList, const std::function<bool(std::string_view)>& sink) {
   ExportCounts counts;
+  DateTextReader dates;
   std::string chunk;
   chunk.reserve(kChunk + 4096);
   chunk += kHead;
@@ -63,7 +65,7 @@ ExportCounts WriteBookmarkHtml(const LineList& FavList, const std::function<bool
       ++counts.leftOut;
       continue;
     }
-    AppendEntry(chunk, SplitFavFields(line));
+    AppendEntry(chunk, SplitFavFields(line), dates);
     ++counts.exported;
     if (chunk.size() >= kChunk) {
       if (!sink(chunk)) return counts;

@@ -36,11 +36,11 @@ bool IsRootName(std::string_view name) {
 bool MarksRoot(bool present, std::string_view value) { return present && !EqualsNoCase(value, "false"); }
 
 // The raw text between the tags of a title: trimmed, each run of white space
-// that breaks a line made one space, then character references decoded.
-std::string CleanText(std::string_view raw) {
+// that breaks a line made one space, then character references decoded into
+// `out`. `text` is room to work in.
+void CleanText(std::string_view raw, std::string& text, std::string& out) {
   raw = TrimHtmlSpace(raw);
-  std::string text;
-  text.reserve(raw.size());
+  text.clear();
   for (size_t i = 0; i < raw.size();) {
     if (!IsHtmlSpace(raw[i])) {
       text += raw[i++];
@@ -56,7 +56,8 @@ std::string CleanText(std::string_view raw) {
       text.append(raw.substr(i, end - i));
     i = end;
   }
-  return DecodeHtmlText(text);
+  out.clear();
+  AppendDecodedHtmlText(out, text);
 }
 
 struct Attributes {
@@ -182,8 +183,10 @@ class Reader {
       pending_ = {};
       capture_ = Capture::Link;
       text_.clear();
-      link_.href = DecodeHtmlText(TrimHtmlSpace(attributes.href));
-      link_.tags = DecodeHtmlText(attributes.tags);
+      link_.href.clear();
+      AppendDecodedHtmlText(link_.href, TrimHtmlSpace(attributes.href));
+      link_.tags.clear();
+      AppendDecodedHtmlText(link_.tags, attributes.tags);
       link_.addDate = TrimHtmlSpace(attributes.addDate);
       link_.lastModified = TrimHtmlSpace(attributes.lastModified);
     } else if (EqualsNoCase(name, "h3")) {
@@ -227,12 +230,12 @@ class Reader {
 
   void finishCapture() {
     if (capture_ == Capture::Link) {
-      link_.title = CleanText(text_);
+      CleanText(text_, scratch_, link_.title);
       link_.folders = &folders_;
       onBookmark_(link_);
     } else if (capture_ == Capture::FolderTitle) {
       pending_.set = true;
-      pending_.name = CleanText(text_);
+      CleanText(text_, scratch_, pending_.name);
       const bool topLevel = levels_.size() <= 1;
       pending_.root = folderMarkedRoot_ || (topLevel && IsRootName(pending_.name));
     }
@@ -243,6 +246,7 @@ class Reader {
   const std::function<void(const HtmlBookmark&)>& onBookmark_;
   Capture capture_ = Capture::None;
   std::string text_;  // raw text of the open link or folder title
+  std::string scratch_;
   HtmlBookmark link_;
   bool folderMarkedRoot_ = false;
   PendingFolder pending_;

@@ -25,14 +25,31 @@ int DaysInMonth(int year, int month) {
 }  // namespace
 
 std::string DateTextOf(std::time_t t) {
-  std::tm local{};
-  localtime_r(&t, &local);
-  char text[32];
-  const size_t length = std::strftime(text, sizeof text, "%y.%m.%d %H:%M:%S", &local);
-  return std::string(text, length);
+  std::string text;
+  AppendDateText(text, t);
+  return text;
 }
 
-std::optional<std::time_t> ParseDateText(std::string_view text) {
+void AppendDateText(std::string& out, std::time_t t) {
+  // By hand: strftime asks for the time zone again on every call.
+  std::tm local{};
+  localtime_r(&t, &local);
+  auto put = [&out](char separator, int value) {
+    if (separator != 0) out += separator;
+    out += static_cast<char>('0' + value / 10 % 10);
+    out += static_cast<char>('0' + value % 10);
+  };
+  put(0, local.tm_year % 100);
+  put('.', local.tm_mon + 1);
+  put('.', local.tm_mday);
+  put(' ', local.tm_hour);
+  put(':', local.tm_min);
+  put(':', local.tm_sec);
+}
+
+std::optional<std::time_t> ParseDateText(std::string_view text) { return DateTextReader().read(text); }
+
+std::optional<std::time_t> DateTextReader::read(std::string_view text) {
   // yy.mm.dd hh:mm:ss
   if (text.size() != 17 || text[2] != '.' || text[5] != '.' || text[8] != ' ' || text[11] != ':' ||
       text[14] != ':')
@@ -46,19 +63,20 @@ std::optional<std::time_t> ParseDateText(std::string_view text) {
       second > 59)
     return std::nullopt;
 
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  const std::time_t t = std::mktime(&local);
-  // -1 is also one real second, in 1969 or (east of Greenwich) early on
-  // 1 January 1970: no bookmark's date.
-  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
-  return t;
+  const int64_t key = ((int64_t{year} * 100 + month) * 100 + day) * 100 + hour;
+  auto found = hourStarts_.find(key);
+  if (found == hourStarts_.end()) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_isdst = -1;
+    const std::time_t start = std::mktime(&local);
+    if (start == static_cast<std::time_t>(-1)) return std::nullopt;
+    found = hourStarts_.emplace(key, start).first;
+  }
+  return found->second + minute * 60 + second;
 }
 
 std::optional<std::time_t> ParseBookmarkTime(std::string_view text, std::time_t now) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
@@ -72,11 +73,16 @@ int HexValue(char c) {
 bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 char32_t LookUpName(std::string_view name) {
-  for (size_t i = 0; i < kLatin1Names.size(); ++i)
-    if (kLatin1Names[i] == name) return static_cast<char32_t>(0xA0 + i);
-  for (const NamedReference& entry : kOtherNames)
-    if (entry.name == name) return entry.codePoint;
-  return 0;
+  // Built once; titles can hold a reference every few words.
+  static const std::unordered_map<std::string_view, char32_t> kNames = [] {
+    std::unordered_map<std::string_view, char32_t> names;
+    for (size_t i = 0; i < kLatin1Names.size(); ++i)
+      names.emplace(kLatin1Names[i], static_cast<char32_t>(0xA0 + i));
+    for (const NamedReference& entry : kOtherNames) names.emplace(entry.name, entry.codePoint);
+    return names;
+  }();
+  const auto found = kNames.find(name);
+  return found == kNames.end() ? 0 : found->second;
 }
 
 char32_t NumericCodePoint(uint32_t value, bool overflow) {
@@ -123,7 +129,11 @@ bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r
 
 std::string DecodeHtmlText(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  AppendDecodedHtmlText(out, text);
+  return out;
+}
+
+void AppendDecodedHtmlText(std::string& out, std::string_view text) {
   size_t start = 0;
   for (size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', start)) {
     out.append(text.substr(start, amp - start));
@@ -136,7 +146,6 @@ std::string DecodeHtmlText(std::string_view text) {
     }
   }
   out.append(text.substr(start));
-  return out;
 }
 
 void AppendHtmlEscaped(std::string& out, std::string_view text) {

@@ -12,6 +12,8 @@
 // numbers beyond Unicode give U+FFFD. Anything else, an unknown name or a
 // lone "&", stays as written.
 std::string DecodeHtmlText(std::string_view text);
+// The same, appended to `out`.
+void AppendDecodedHtmlText(std::string& out, std::string_view text);
 
 // Escapes &, <, > and " so the text can stand in element content or in a
 // double-quoted attribute value. Spaces and tabs at either end are written

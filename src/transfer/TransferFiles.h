@@ -22,7 +22,8 @@ FileBytes ReadFileBytes(const std::string& path);
 // beside the target (created with the umask's permissions); commit() syncs
 // it, renames it over the target and syncs the folder. Until then, and on
 // any failure, the target is untouched and the temporary file is removed
-// when the object goes. A symbolic link at the path is written through.
+// when the object goes. A symbolic link to an existing file is written
+// through; the link stays.
 class AtomicFile {
  public:
   explicit AtomicFile(std::string path);
