@@ -22,8 +22,9 @@ std::optional<std::time_t> ParseDateText(std::string_view text);
 
 // ParseDateText for many texts, as an export reads two per line: the time
 // zone is asked once per hour of local time met, not once per text (each
-// question costs a look at the zone file). A change of offset that falls
-// inside an hour, which no zone in use today has, is taken at the hour.
+// question costs a look at the zone file). In a zone whose clocks change at
+// the half hour (Lord Howe Island), a time in the half hour after such a
+// change may come out half an hour off.
 class DateTextReader {
  public:
   std::optional<std::time_t> read(std::string_view text);
