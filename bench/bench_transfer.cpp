@@ -1,0 +1,161 @@
+// Import, export and backup at the sizes users reach.
+//
+// Imports a generated Firefox-shaped export of 10,000 bookmarks (nested
+// folders, tags, one in five with a favicon, one in ten already in the list)
+// into a list of 100,000 lines, and sets that beside what the import has to
+// cost at most: appending the new lines and saving the result once. Then
+// exports a list of 1,000,000 lines to memory and to a file, and backs that
+// links.txt up. Run by hand: bench_transfer [existing lines] [bookmarks] [export lines]
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "store/LinksFile.h"
+#include "transfer/Backups.h"
+#include "transfer/BookmarkExport.h"
+#include "transfer/BookmarkHtml.h"
+#include "transfer/BookmarkImport.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Wall time, and the process's CPU time beside it: on a busy machine the
+// second is the steadier figure.
+struct Timer {
+  Clock::time_point wall = Clock::now();
+  std::clock_t cpu = std::clock();
+  double cpuMs() const { return 1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC; }
+  double print(const char* what, const std::string& detail = {}) const {
+    const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - wall).count();
+    const double cpuTime = cpuMs();
+    std::printf("%-36s %8.1f ms  (cpu %8.1f ms)  %s\n", what, wallMs, cpuTime, detail.c_str());
+    return cpuTime;
+  }
+};
+
+std::string ExistingLine(int i) {
+  std::string line = "https://example.org/section/" + std::to_string(i % 1000) + "/page-" + std::to_string(i);
+  line += (i % 8 == 0) ? "^straße größe " : "^tag";
+  line += std::to_string(i % 5000) + "^" + std::to_string(i % 300) + "^23.04.01 10:00:00^23.04.02 11:00:00";
+  return line;
+}
+
+// Folders three deep, ten bookmarks a folder; every tenth bookmark is a page
+// of the existing list, in another letter case.
+std::string GeneratedExport(int bookmarks, int existing) {
+  const std::string icon = "data:image/png;base64," + std::string(2048, 'Q');
+  std::string html =
+      "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+      "charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks Menu</H1>\n\n<DL><p>\n";
+  html +=
+      "    <DT><H3 ADD_DATE=\"1600000000\" LAST_MODIFIED=\"1690000000\" PERSONAL_TOOLBAR_FOLDER=\"true\">"
+      "Bookmarks Toolbar</H3>\n    <DL><p>\n";
+  for (int i = 0; i < bookmarks; ++i) {
+    if (i % 100 == 0) {
+      if (i > 0) html += "            </DL><p>\n        </DL><p>\n";
+      html += "        <DT><H3 ADD_DATE=\"1600000000\" LAST_MODIFIED=\"1690000000\">Area " +
+              std::to_string(i / 100) + "</H3>\n        <DL><p>\n";
+      html += "            <DT><H3 ADD_DATE=\"1600000000\">Topic &amp; more</H3>\n            <DL><p>\n";
+    }
+    const int page = i * 7 % existing;
+    const std::string address =
+        i % 10 == 0
+            ? "https://EXAMPLE.org/section/" + std::to_string(page % 1000) + "/page-" + std::to_string(page)
+            : "https://site" + std::to_string(i % 97) + ".example.com/articles/" + std::to_string(i) +
+                  "?ref=bookmarks&amp;utm_source=menu";
+    html += "                <DT><A HREF=\"" + address + "\" ADD_DATE=\"" + std::to_string(1600000000 + i) +
+            "\" LAST_MODIFIED=\"" + std::to_string(1650000000 + i) + "\"";
+    if (i % 5 == 0) html += " ICON_URI=\"https://site.example.com/favicon.ico\" ICON=\"" + icon + "\"";
+    if (i % 3 == 0) html += " TAGS=\"reading,later\"";
+    html += ">Article " + std::to_string(i) + " &ndash; Caf&eacute; &amp; Co</A>\n";
+    if (i % 7 == 0) html += "                <DD>A description of the article.\n";
+  }
+  html += "            </DL><p>\n        </DL><p>\n    </DL><p>\n</DL>\n";
+  return html;
+}
+
+std::string ExportLine(int i) {
+  switch (i % 10) {
+    case 0:
+      return "/home/user/projects/folder " + std::to_string(i) +
+             "^.dir^3^23.04.01 10:00:00^23.04.02 11:00:00";
+    case 1:
+      return "note number " + std::to_string(i) + "^.text^0^23.04.01 10:00:00^23.04.01 10:00:00";
+    default:
+      return "https://example.org/section/" + std::to_string(i % 1000) + "/page-" + std::to_string(i) +
+             "?a=1&b=2^Tag <" + std::to_string(i % 5000) + "> & more^5^23.04.01 10:00:00^23.04.02 11:00:00";
+  }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int existingCount = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const int bookmarkCount = argc > 2 ? std::atoi(argv[2]) : 10000;
+  const int exportCount = argc > 3 ? std::atoi(argv[3]) : 1000000;
+  char folder[] = "/tmp/bench_transfer.XXXXXX";
+  if (!mkdtemp(folder)) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::string programDir = std::string(folder) + "/";
+  const std::time_t now = std::time(nullptr);
+
+  LineList FavList;
+  FavList.reserve(static_cast<size_t>(existingCount + bookmarkCount));
+  for (int i = 0; i < existingCount; ++i) FavList.append(ExistingLine(i));
+  const std::string html = GeneratedExport(bookmarkCount, existingCount);
+  std::printf("import: %d bookmarks (%.1f MB of HTML) into %d lines\n", bookmarkCount,
+              static_cast<double>(html.size()) / 1e6, existingCount);
+
+  Timer timer;
+  int links = 0;
+  ReadBookmarkHtml(html, [&links](const HtmlBookmark&) { ++links; });
+  const double passMs = timer.print("ReadBookmarkHtml (the pass alone)", std::to_string(links) + " links");
+
+  timer = Timer();
+  ImportResult result = ImportBookmarkHtml(html, FavList, now);
+  const double importMs = timer.print("ImportBookmarkHtml", ImportSummary(result));
+
+  timer = Timer();
+  for (std::string& line : result.lines) FavList.append(std::move(line));
+  const SaveResult saved = WriteLinksFile(programDir + "links.txt", FavList, false);
+  const double saveMs = timer.print("append + WriteLinksFile (one save)");
+  if (!saved.ok) {
+    std::fprintf(stderr, "%s\n", saved.error.c_str());
+    return 1;
+  }
+  std::printf("import beyond the pass: %.1f ms cpu, one save: %.1f ms cpu\n\n", importMs - passMs, saveMs);
+
+  LineList big;
+  big.reserve(static_cast<size_t>(exportCount));
+  for (int i = 0; i < exportCount; ++i) big.append(ExportLine(i));
+  std::printf("export: %d lines\n", exportCount);
+  timer = Timer();
+  size_t bytes = 0;
+  const ExportCounts counts = WriteBookmarkHtml(big, [&bytes](std::string_view piece) {
+    bytes += piece.size();
+    return true;
+  });
+  timer.print("WriteBookmarkHtml (to memory)",
+              std::to_string(counts.exported) + " bookmarks, " + std::to_string(bytes / 1000000) + " MB");
+  timer = Timer();
+  const ExportResult exported = ExportBookmarkFile(big, programDir + "bookmarks.html");
+  timer.print("ExportBookmarkFile (with fsync)", exported.ok ? "" : exported.error);
+
+  if (!WriteLinksFile(programDir + "links.txt", big, false).ok) return 1;
+  timer = Timer();
+  const BackupResult backup = MakeDailyBackup(programDir, now);
+  timer.print("MakeDailyBackup (1M-line links.txt)", backup.ok ? backup.made : backup.error);
+
+  unlink((programDir + "backups/" + backup.made).c_str());
+  rmdir((programDir + "backups").c_str());
+  unlink((programDir + "bookmarks.html").c_str());
+  unlink((programDir + "links.txt").c_str());
+  rmdir(folder);
+  return 0;
+}

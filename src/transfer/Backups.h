@@ -1,0 +1,58 @@
+#pragma once
+// Copies of links.txt in the folder "backups" beside it.
+//
+// Before the first save of each day links.txt is copied, as it was, to
+// "backups/links-YYYY-MM-DD.txt"; an import first makes one named with the
+// time as well, "links-YYYY-MM-DD-HHMMSS.txt" (local time). The 15 newest
+// files of those two namings are kept and older ones removed; any other
+// file in the folder is never touched. A backup is never overwritten.
+//
+// A failed backup is reported by the caller and blocks nothing: the save
+// or import goes ahead.
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int kBackupsKept = 15;
+
+std::string DailyBackupName(std::time_t now);
+std::string ImportBackupName(std::time_t now);
+
+// Whether `name` is one of the two namings above.
+bool IsBackupName(std::string_view name);
+
+// Whether the day of `now` has no daily backup among `names` (the entries
+// of the backups folder).
+bool NeedsDailyBackup(std::time_t now, const std::vector<std::string>& names);
+
+// The backups among `names` beyond the `keep` newest, newest first. Newest
+// is by the date and time in the name; a daily backup counts as older than
+// an import backup of the same day.
+std::vector<std::string> BackupsToRemove(const std::vector<std::string>& names, int keep = kBackupsKept);
+
+struct BackupResult {
+  bool ok = true;
+  std::string error;                 // what failed, for the user, when !ok
+  std::string made;                  // name of the backup written now, if any
+  std::vector<std::string> removed;  // names removed by the rotation
+};
+
+// Copies `linksPath` byte for byte to `backupPath` through a temporary file,
+// synced and renamed into place, with the permissions of links.txt. An
+// existing `backupPath` is kept and counts as done. A missing links.txt has
+// nothing to back up and is no failure.
+BackupResult CopyBackup(const std::string& linksPath, const std::string& backupPath);
+
+// Removes the backups in `folder` beyond the `keep` newest. Every file is
+// tried; the error names those that could not be removed.
+BackupResult RemoveOldBackups(const std::string& folder, int keep = kBackupsKept);
+
+// Both steps for a save: when the day of `now` has no backup yet, copies
+// "<programDir>links.txt" into "<programDir>backups/" (made if missing) and
+// rotates. `programDir` ends with "/". Nothing to do is success.
+BackupResult MakeDailyBackup(const std::string& programDir, std::time_t now);
+
+// The same for an import: always a copy, named with the time of `now`.
+BackupResult MakeImportBackup(const std::string& programDir, std::time_t now);

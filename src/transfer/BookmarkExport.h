@@ -1,0 +1,44 @@
+#pragma once
+// Writing FavList as a bookmark HTML file that Firefox, Chromium and the
+// other browsers import.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "store/LineList.h"
+
+struct ExportCounts {
+  int exported = 0;
+  int leftOut = 0;  // settings, notes, translations, texts that are no address
+};
+
+// Whether a browser can open the line: a web address (http, https, ftp) or
+// an absolute local path, and not a settings line (a tag starting with
+// "-"), a note (".text") or a translation line ("-translation-" in the tag).
+bool IsExportableLine(std::string_view line);
+
+// The document, handed to `sink` in pieces of about a megabyte; stops when
+// `sink` returns false. One flat list: each exported line becomes
+//   <DT><A HREF="address" ADD_DATE="s" LAST_MODIFIED="s">tag</A>
+// with local paths as percent-encoded file: URLs, DateA and DateM as
+// seconds since 1970 (a date text that cannot be read gives no attribute),
+// and every text escaped, so that no title or address can end the element.
+ExportCounts WriteBookmarkHtml(const LineList& FavList, const std::function<bool(std::string_view)>& sink);
+
+// The whole document as one text.
+std::string BookmarkHtml(const LineList& FavList, ExportCounts* counts = nullptr);
+
+struct ExportResult {
+  bool ok = false;
+  std::string error;  // names the file and the reason when !ok
+  ExportCounts counts;
+};
+
+// Writes the document to `path` whole or not at all (AtomicFile): a failed
+// export leaves an existing file there as it was.
+ExportResult ExportBookmarkFile(const LineList& FavList, const std::string& path);
+
+// "Exported 12 bookmarks to <path>; 3 lines left out (settings, notes and
+// texts that browsers cannot open)."
+std::string ExportSummary(const ExportResult& result, const std::string& path);

@@ -1,0 +1,41 @@
+#pragma once
+// The date text of links.txt ("yy.mm.dd hh:mm:ss", local time) to and from
+// the seconds since 1970 that bookmark files carry.
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// The local time of `t` as date text.
+std::string DateTextOf(std::time_t t);
+void AppendDateText(std::string& out, std::time_t t);
+
+// The moment a date text names in local time. Two-digit years 70–99 are
+// 1970–1999, 00–69 are 2000–2069, the years the text can have come from.
+// Anything but exactly that shape with a real calendar date and time of day
+// gives nothing. In the hour that a change to summer time skips, the clock
+// time is read as if the change had not happened yet.
+std::optional<std::time_t> ParseDateText(std::string_view text);
+
+// ParseDateText for many texts, as an export reads two per line: the time
+// zone is asked once per hour of local time met, not once per text (each
+// question costs a look at the zone file). In a zone whose clocks change at
+// the half hour (Lord Howe Island), a time in the half hour after such a
+// change may come out half an hour off.
+class DateTextReader {
+ public:
+  std::optional<std::time_t> read(std::string_view text);
+
+ private:
+  std::unordered_map<int64_t, std::time_t> hourStarts_;  // yyyymmddhh -> its first second
+};
+
+// An ADD_DATE or LAST_MODIFIED value: decimal seconds since 1970 or, as some
+// exports write, milliseconds or microseconds (told apart by size: seconds
+// would put such numbers past the year 5000). Gives nothing for text that is
+// not a plain number, and for moments before 1990 or more than a day after
+// `now`, which no bookmark can have.
+std::optional<std::time_t> ParseBookmarkTime(std::string_view text, std::time_t now);

@@ -1,0 +1,212 @@
+#include "transfer/HtmlText.h"
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+
+namespace {
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
+
+// Names of U+00A0 to U+00FF, in order.
+constexpr std::array<std::string_view, 96> kLatin1Names{
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",
+    "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",
+    "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12",
+    "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
+    "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde",
+    "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",
+    "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",
+    "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
+    "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+    "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+
+struct NamedReference {
+  std::string_view name;
+  char32_t codePoint;
+};
+
+// The markup characters and the punctuation that page titles carry most.
+constexpr std::array<NamedReference, 31> kOtherNames{{
+    {"amp", '&'},      {"lt", '<'},        {"gt", '>'},        {"quot", '"'},      {"apos", '\''},
+    {"OElig", 0x152},  {"oelig", 0x153},   {"Scaron", 0x160},  {"scaron", 0x161},  {"Yuml", 0x178},
+    {"ensp", 0x2002},  {"emsp", 0x2003},   {"thinsp", 0x2009}, {"zwnj", 0x200C},   {"zwj", 0x200D},
+    {"ndash", 0x2013}, {"mdash", 0x2014},  {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"sbquo", 0x201A},
+    {"ldquo", 0x201C}, {"rdquo", 0x201D},  {"bdquo", 0x201E},  {"dagger", 0x2020}, {"Dagger", 0x2021},
+    {"bull", 0x2022},  {"hellip", 0x2026}, {"permil", 0x2030}, {"lsaquo", 0x2039}, {"rsaquo", 0x203A},
+    {"euro", 0x20AC},
+}};
+constexpr size_t kLongestName = 6;
+
+// What browsers make of "&#128;" to "&#159;"; 0 where Windows-1252 has no
+// character and the number stands for itself.
+constexpr std::array<char16_t, 32> kWindows1252{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char32_t LookUpName(std::string_view name) {
+  // Built once; titles can hold a reference every few words.
+  static const std::unordered_map<std::string_view, char32_t> kNames = [] {
+    std::unordered_map<std::string_view, char32_t> names;
+    for (size_t i = 0; i < kLatin1Names.size(); ++i)
+      names.emplace(kLatin1Names[i], static_cast<char32_t>(0xA0 + i));
+    for (const NamedReference& entry : kOtherNames) names.emplace(entry.name, entry.codePoint);
+    return names;
+  }();
+  const auto found = kNames.find(name);
+  return found == kNames.end() ? 0 : found->second;
+}
+
+char32_t NumericCodePoint(uint32_t value, bool overflow) {
+  if (overflow || value == 0 || value > kMaxCodePoint || (value >= 0xD800 && value <= 0xDFFF))
+    return kReplacement;
+  if (value >= 0x80 && value <= 0x9F && kWindows1252[value - 0x80] != 0) return kWindows1252[value - 0x80];
+  return value;
+}
+
+// Decodes the reference at text[0] == '&'. Returns its length, 0 when
+// there is none to decode.
+size_t DecodeReference(std::string_view text, std::string& out) {
+  if (text.size() >= 3 && text[1] == '#') {
+    const bool hex = text[2] == 'x' || text[2] == 'X';
+    size_t i = hex ? 3 : 2;
+    const size_t digitsStart = i;
+    uint32_t value = 0;
+    bool overflow = false;
+    for (; i < text.size(); ++i) {
+      const int digit = hex ? HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+      if (digit < 0) break;
+      value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+      if (value > kMaxCodePoint) {
+        overflow = true;
+        value = kMaxCodePoint + 1;
+      }
+    }
+    if (i == digitsStart) return 0;
+    if (i < text.size() && text[i] == ';') ++i;
+    AppendUtf8(out, NumericCodePoint(value, overflow));
+    return i;
+  }
+  size_t i = 1;
+  while (i < text.size() && i <= kLongestName && IsAlnum(text[i])) ++i;
+  if (i == 1 || i >= text.size() || text[i] != ';') return 0;
+  const char32_t c = LookUpName(text.substr(1, i - 1));
+  if (c == 0) return 0;
+  AppendUtf8(out, c);
+  return i + 1;
+}
+
+bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+}  // namespace
+
+std::string DecodeHtmlText(std::string_view text) {
+  std::string out;
+  AppendDecodedHtmlText(out, text);
+  return out;
+}
+
+void AppendDecodedHtmlText(std::string& out, std::string_view text) {
+  size_t start = 0;
+  for (size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', start)) {
+    out.append(text.substr(start, amp - start));
+    const size_t length = DecodeReference(text.substr(amp), out);
+    if (length == 0) {
+      out += '&';
+      start = amp + 1;
+    } else {
+      start = amp + length;
+    }
+  }
+  out.append(text.substr(start));
+}
+
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool atEnd = i == 0 || i + 1 == text.size();
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case ' ':
+        out += atEnd ? "&#32;" : " ";
+        break;
+      case '\t':
+        out += atEnd ? "&#9;" : "\t";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+std::string PercentDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+void AppendPercentEncodedPath(std::string& out, std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : path) {
+    if (IsAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += c;
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+}
+
+std::string_view TrimHtmlSpace(std::string_view text) {
+  while (!text.empty() && IsHtmlSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsHtmlSpace(text.back())) text.remove_suffix(1);
+  return text;
+}

@@ -1,0 +1,167 @@
+#include "transfer/TransferFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr int kTempAttempts = 100;
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ErrorText(std::string_view lead, const std::string& path, int error) {
+  return std::string(lead) + path + ": " + std::strerror(error);
+}
+
+// Makes a rename durable. A folder that cannot be opened, or a file system
+// without folder sync, leaves that to the system.
+int SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return error == EINVAL ? 0 : error;
+}
+
+// Renames without replacing. File systems without RENAME_NOREPLACE get a
+// test and a plain rename, which leaves a window no caller here needs closed.
+int RenameKeeping(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  struct stat status {};
+  if (::lstat(to.c_str(), &status) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+}  // namespace
+
+FileBytes ReadFileBytes(const std::string& path) {
+  FileBytes result;
+  auto unreadable = [&](int error) {
+    result.status = FileBytes::Status::Unreadable;
+    result.error = ErrorText("Could not read ", path, error);
+    result.bytes.clear();
+    return result;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      result.error = ErrorText("Could not read ", path, errno);
+      return result;
+    }
+    return unreadable(errno);
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return unreadable(errno);
+  if (S_ISDIR(status.st_mode)) return unreadable(EISDIR);
+  if (!S_ISREG(status.st_mode)) return unreadable(EINVAL);
+
+  result.bytes.resize(static_cast<size_t>(status.st_size) + 65536);
+  size_t filled = 0;
+  for (;;) {
+    if (filled == result.bytes.size()) result.bytes.resize(result.bytes.size() * 2);
+    const ssize_t got = ::read(fd, result.bytes.data() + filled, result.bytes.size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return unreadable(errno);
+    }
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  result.bytes.resize(filled);
+  result.status = FileBytes::Status::Read;
+  return result;
+}
+
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), target_(path_) {}
+
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!tempPath_.empty() && !committed_) ::unlink(tempPath_.c_str());
+}
+
+bool AtomicFile::fail(int errorNumber) {
+  errorNumber_ = errorNumber;
+  return false;
+}
+
+std::string AtomicFile::error() const { return ErrorText("", path_, errorNumber_); }
+
+bool AtomicFile::open() {
+  struct stat status {};
+  if (::lstat(path_.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(path_.c_str(), resolved)) target_ = resolved;
+  }
+  // Beside the target, so that the rename stays within one file system.
+  const std::string stem =
+      FolderOf(target_) + "/." + NameOf(target_) + "." + std::to_string(::getpid()) + ".";
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    const std::string candidate = stem + std::to_string(attempt);
+    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      tempPath_ = candidate;
+      return true;
+    }
+    if (errno != EEXIST) return fail(errno);
+  }
+  return fail(EEXIST);
+}
+
+bool AtomicFile::write(std::string_view bytes) {
+  if (fd_ < 0) return fail(errorNumber_ != 0 ? errorNumber_ : EBADF);
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+bool AtomicFile::commit(Existing existing) {
+  if (fd_ < 0) return fail(errorNumber_ != 0 ? errorNumber_ : EBADF);
+  struct stat old {};
+  const bool hadOld = ::stat(target_.c_str(), &old) == 0;
+  if (hadOld && S_ISDIR(old.st_mode)) return fail(EISDIR);
+  // Best effort, as for links.txt: a file system without Unix permissions
+  // is no reason to refuse the file.
+  if (mode_)
+    (void)::fchmod(fd_, *mode_);
+  else if (hadOld && existing == Existing::Replace)
+    (void)::fchmod(fd_, old.st_mode & 07777);
+  if (::fsync(fd_) != 0) return fail(errno);
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) return fail(errno);
+  if (existing == Existing::Keep) {
+    if (const int error = RenameKeeping(tempPath_, target_); error != 0) return fail(error);
+  } else if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+    return fail(errno);
+  }
+  committed_ = true;
+  // The file is in place; without the folder sync it may not survive a
+  // power cut, which the caller must hear about rather than trust it.
+  if (const int error = SyncFolder(FolderOf(target_)); error != 0) return fail(error);
+  return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Whole files in and out for imports, exports and backups.
+
+#include <sys/types.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct FileBytes {
+  enum class Status { Read, Missing, Unreadable };
+  Status status = Status::Missing;
+  std::string bytes;
+  std::string error;  // names the file and the reason unless Read
+};
+
+// The whole file. A folder, a FIFO or a device is Unreadable, never waited on.
+FileBytes ReadFileBytes(const std::string& path);
+
+// A file that appears whole or not at all. The bytes go to a temporary file
+// beside the target (created with the umask's permissions); commit() syncs
+// it, renames it over the target and syncs the folder. Until then, and on
+// any failure, the target is untouched and the temporary file is removed
+// when the object goes. A symbolic link to an existing file is written
+// through; the link stays.
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::string path);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  bool open();
+  bool write(std::string_view bytes);
+  // Permission bits for the file; without them a file it replaces keeps
+  // its own and a new one has the umask's.
+  void setMode(mode_t mode) { mode_ = mode; }
+
+  enum class Existing { Replace, Keep };
+  // With Keep an existing target stays as it is and commit() fails with
+  // alreadyExists() set.
+  bool commit(Existing existing);
+
+  bool alreadyExists() const { return errorNumber_ == EEXIST; }
+  // "<path>: <reason>" after a failure.
+  std::string error() const;
+
+ private:
+  bool fail(int errorNumber);
+
+  std::string path_;
+  std::string target_;
+  std::string tempPath_;
+  int fd_ = -1;
+  bool committed_ = false;
+  std::optional<mode_t> mode_;
+  int errorNumber_ = 0;
+};

@@ -1,0 +1,413 @@
+#include <QFile>
+#include <QTest>
+#include <cstdlib>
+#include <ctime>
+
+#include "transfer/BookmarkImport.h"
+#include "transfer/DateText.h"
+
+namespace {
+constexpr std::time_t kNow = 1702000000;  // 23.12.08 01:46:40 UTC
+constexpr char kNowText[] = "23.12.08 01:46:40";
+
+void SetTimeZone(const char* zone) {
+  ::setenv("TZ", zone, 1);
+  ::tzset();
+}
+
+std::string Bytes(const QByteArray& bytes) { return bytes.toStdString(); }
+
+LineList MakeList(const QList<QByteArray>& lines) {
+  LineList list;
+  for (const QByteArray& line : lines) list.append(Bytes(line));
+  return list;
+}
+
+QList<QByteArray> Lines(const ImportResult& result) {
+  QList<QByteArray> lines;
+  for (const std::string& line : result.lines) lines.append(QByteArray::fromStdString(line));
+  return lines;
+}
+
+QByteArray ReadData(const QString& name) {
+  QFile file(QFINDTESTDATA(QStringLiteral("data/") + name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+// A one-link document in Firefox's shape around `entry`.
+QByteArray Doc(const QByteArray& entry) {
+  return "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n" +
+         entry + "\n</DL><p>\n";
+}
+
+// "https://x.example/^tag^0^dates" with the dates of ADD_DATE 1600000000.
+QByteArray Line(const QByteArray& path, const QByteArray& tag) {
+  return path + "^" + tag + "^0^20.09.13 12:26:40^20.09.13 12:26:40";
+}
+}  // namespace
+
+class TestBookmarkImport : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() { SetTimeZone("UTC0"); }
+  void quirks_data();
+  void quirks();
+  void skipsAndCounts_data();
+  void skipsAndCounts();
+  void dates_data();
+  void dates();
+  void datesAreLocalTime();
+  void browserExports_data();
+  void browserExports();
+  void hugeIconIsScannedNotCopied();
+  void parseDateText_data();
+  void parseDateText();
+};
+
+void TestBookmarkImport::quirks_data() {
+  QTest::addColumn<QByteArray>("html");
+  QTest::addColumn<QList<QByteArray>>("lines");
+
+  const QByteArray date = " ADD_DATE=\"1600000000\"";
+  QTest::newRow("firefox line") << Doc("<DT><A HREF=\"https://example.org/\" ADD_DATE=\"1600000000\" "
+                                       "LAST_MODIFIED=\"1650000000\">Example</A>")
+                                << QList<QByteArray>{
+                                       "https://example.org/^Example^0^20.09.13 12:26:40^22.04.15 05:20:00"};
+  QTest::newRow("lower case, no </A>, no </DL>")
+      << QByteArray(
+             "<dl><p><dt><a href=\"https://a.example/\" add_date=\"1600000000\">A\n<dt><a "
+             "HrEf=\"https://b.example/\" Add_Date=\"1600000000\">B")
+      << QList<QByteArray>{Line("https://a.example/", "A"), Line("https://b.example/", "B")};
+  QTest::newRow("single quotes") << Doc("<DT><A HREF='https://q.example/?q=\"x\"'" + date + ">Q</A>")
+                                 << QList<QByteArray>{Line("https://q.example/?q=\"x\"", "Q")};
+  QTest::newRow("no quotes") << Doc("<DT><A HREF=https://u.example/a?b=1&amp;c=2 ADD_DATE=1600000000>U</A>")
+                             << QList<QByteArray>{Line("https://u.example/a?b=1&c=2", "U")};
+  QTest::newRow("spaces around = and the address")
+      << Doc("<DT><A HREF = \"  https://s.example/ \n\"" + date + ">S</A>")
+      << QList<QByteArray>{Line("https://s.example/", "S")};
+  QTest::newRow("named references") << Doc("<DT><A HREF=\"https://n.example/\"" + date +
+                                           ">Tom &amp; Jerry &lt;3 &quot;Caf&eacute;&quot; &apos;s&nbsp;x "
+                                           "&copy; &Auml;&szlig;&yuml; &hellip;</A>")
+                                    << QList<QByteArray>{Line("https://n.example/",
+                                                              "Tom & Jerry <3 \"Café\" 's\u00a0x © Äßÿ …")};
+  QTest::newRow("numeric references")
+      << Doc("<DT><A HREF=\"https://d.example/?a=1&#38;b=&#x32;\"" + date +
+             ">&#233;&#xE9;&#X1F600;&#39;&#150;&#0;&#xD800;&#1114112;&#233</A>")
+      << QList<QByteArray>{Line("https://d.example/?a=1&b=2", "éé😀'–\uFFFD\uFFFD\uFFFDé")};
+  QTest::newRow("references that are none stay")
+      << Doc("<DT><A HREF=\"https://t.example/?a=1&copy=2\"" + date + ">AT&T &bogus; &amp x &#; &</A>")
+      << QList<QByteArray>{Line("https://t.example/?a=1&copy=2", "AT&T &bogus; &amp x &#; &")};
+  QTest::newRow("literal < in a title") << Doc("<DT><A HREF=\"https://l.example/\"" + date + ">a < b <3</A>")
+                                        << QList<QByteArray>{Line("https://l.example/", "a < b <3")};
+  QTest::newRow("title trimmed, line breaks one space, references kept")
+      << Doc("<DT><A HREF=\"https://w.example/\"" + date + ">\n   two  spaces\r\n    &#32;end&#32;  </A>")
+      << QList<QByteArray>{Line("https://w.example/", "two  spaces  end ")};
+  QTest::newRow("caret and line feeds in a title become spaces")
+      << Doc("<DT><A HREF=\"https://c.example/\"" + date + ">a^b&#10;c&#13;&#10;d&#94;e</A>")
+      << QList<QByteArray>{Line("https://c.example/", "a b c  d e")};
+  QTest::newRow("empty title") << Doc("<DT><A HREF=\"https://e.example/\"" + date + "></A>")
+                               << QList<QByteArray>{Line("https://e.example/", "")};
+  QTest::newRow("descriptions and separators")
+      << Doc("<DT><A HREF=\"https://f.example/\"" + date +
+             ">F</A>\n<DD>About F &amp; more\n<HR>\n<DT><A "
+             "HREF=\"https://g.example/\"" +
+             date + ">G\n<DD>About G\n<HR><DT><A HREF=\"https://h.example/\"" + date + ">H</A>")
+      << QList<QByteArray>{Line("https://f.example/", "F"), Line("https://g.example/", "G"),
+                           Line("https://h.example/", "H")};
+  QTest::newRow("comments and doctype")
+      << Doc("<!-- <DT><A HREF=\"https://hidden.example/\">x</A> -->\n<DT><A HREF=\"https://v.example/\"" +
+             date + ">V<!-- not this --></A>")
+      << QList<QByteArray>{Line("https://v.example/", "V")};
+  QTest::newRow("byte-order mark and CRLF")
+      << QByteArray(
+             "\xEF\xBB\xBF<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n<DL><p>\r\n    <DT><A "
+             "HREF=\"https://bom.example/\" ADD_DATE=\"1600000000\">BOM\r\n  title</A>\r\n</DL><p>\r\n")
+      << QList<QByteArray>{Line("https://bom.example/", "BOM title")};
+  QTest::newRow("nested folders")
+      << Doc("<DT><H3>Work</H3>\n<DL><p>\n  <DT><H3 ADD_DATE=\"1\">Projects</H3>\n  <DL><p>\n    <DT><A "
+             "HREF=\"https://g.example/\"" +
+             date + ">G</A>\n  </DL><p>\n  <DT><A HREF=\"https://h.example/\"" + date +
+             ">H</A>\n</DL><p>\n<DT><A HREF=\"https://i.example/\"" + date + ">I</A>")
+      << QList<QByteArray>{Line("https://g.example/", "G - Work Projects"),
+                           Line("https://h.example/", "H - Work"), Line("https://i.example/", "I")};
+  QTest::newRow("roots left out by their marks, whatever their names")
+      << Doc("<DT><H3 "
+             "PERSONAL_TOOLBAR_FOLDER=\"true\">Lesezeichen-Symbolleiste</H3>\n<DL><p><DT><H3>News</H3>"
+             "<DL><p><DT><A HREF=\"https://n.example/\"" +
+             date +
+             ">N</A></DL><p></DL><p>\n"
+             "<DT><H3 unfiled_bookmarks_folder=true>Weitere Lesezeichen</H3><DL><p><DT><A "
+             "HREF=\"https://o.example/\"" +
+             date + ">O</A></DL>")
+      << QList<QByteArray>{Line("https://n.example/", "N - News"), Line("https://o.example/", "O")};
+  QTest::newRow("roots left out by name at the top level only")
+      << Doc("<DT><H3>Bookmarks bar</H3><DL><p><DT><A HREF=\"https://a.example/\"" + date +
+             ">A</A></DL><p>\n<DT><H3>OTHER BOOKMARKS</H3><DL><p><DT><H3>Mobile bookmarks</H3><DL><p><DT><A "
+             "HREF=\"https://b.example/\"" +
+             date +
+             ">B</A></DL></DL>\n<DT><H3>Bookmarks Menu</H3><DL><DT><A "
+             "HREF=\"https://c.example/\"" +
+             date + ">C</A></DL>")
+      << QList<QByteArray>{Line("https://a.example/", "A"),
+                           Line("https://b.example/", "B - Mobile bookmarks"),
+                           Line("https://c.example/", "C")};
+  QTest::newRow("a folder marked false is a folder")
+      << Doc("<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"false\">Kept</H3><DL><DT><A HREF=\"https://k.example/\"" +
+             date + ">K</A></DL>")
+      << QList<QByteArray>{Line("https://k.example/", "K - Kept")};
+  QTest::newRow("empty folder without a list is no folder")
+      << Doc("<DT><H3>Empty</H3>\n<DT><A HREF=\"https://j.example/\"" + date + ">J</A>")
+      << QList<QByteArray>{Line("https://j.example/", "J")};
+  QTest::newRow("description between folder and list")
+      << Doc("<DT><H3 FOLDED>Docs</H3>\n<DD>All the docs\n<DL><p><DT><A HREF=\"https://k.example/\"" + date +
+             ">K</A></DL>")
+      << QList<QByteArray>{Line("https://k.example/", "K - Docs")};
+  QTest::newRow("unbalanced lists")
+      << QByteArray("</DL></DL><DT><H3>F</H3><DL><DT><A HREF=\"https://z.example/\"" + date + ">Z</A>")
+      << QList<QByteArray>{Line("https://z.example/", "Z - F")};
+  QTest::newRow("folder names cleaned like titles")
+      << Doc("<DT><H3>  a^b\n c &amp; d </H3><DL><DT><A HREF=\"https://y.example/\"" + date + ">Y</A></DL>")
+      << QList<QByteArray>{Line("https://y.example/", "Y - a b c & d")};
+  QTest::newRow("tags words") << Doc("<DT><H3>Reading</H3><DL><DT><A HREF=\"https://r.example/\"" + date +
+                                     " TAGS=\"news, tech,,da^ily\">R</A><DT><A HREF=\"https://p.example/\"" +
+                                     date + " TAGS=\"audio\"></A></DL>")
+                              << QList<QByteArray>{Line("https://r.example/", "R - Reading news tech da ily"),
+                                                   Line("https://p.example/", "Reading audio")};
+  QTest::newRow("scheme in any case, address as written")
+      << Doc("<DT><A HREF=\"HTTPS://Example.ORG/Path\"" + date + ">X</A><DT><A HREF=\"Ftp://f.example/\"" +
+             date + ">F</A><DT><A HREF=\"http://\"" + date + ">bare</A>")
+      << QList<QByteArray>{Line("HTTPS://Example.ORG/Path", "X"), Line("Ftp://f.example/", "F"),
+                           Line("http://", "bare")};
+  QTest::newRow("file addresses become paths")
+      << Doc("<DT><A HREF=\"file:///home/u/My%20Docs/\"" + date +
+             ">D</A><DT><A HREF=\"file://localhost/etc/hosts\"" + date +
+             ">H</A><DT><A HREF=\"FILE:/tmp/x%C3%A9%2\"" + date + ">X</A><DT><A HREF=\"file:///\"" + date +
+             ">R</A><DT><A HREF=\"file:///srv/a%23b.txt#page=2\"" + date + ">P</A>")
+      << QList<QByteArray>{Line("/home/u/My Docs", "D"), Line("/etc/hosts", "H"), Line("/tmp/xé%2", "X"),
+                           Line("/", "R"), Line("/srv/a#b.txt", "P")};
+}
+
+void TestBookmarkImport::quirks() {
+  QFETCH(QByteArray, html);
+  QFETCH(QList<QByteArray>, lines);
+  const ImportResult result = ImportBookmarkHtml(Bytes(html), LineList{}, kNow);
+  QCOMPARE(Lines(result), lines);
+  QCOMPARE(result.added, lines.size());
+}
+
+void TestBookmarkImport::skipsAndCounts_data() {
+  QTest::addColumn<QList<QByteArray>>("existing");
+  QTest::addColumn<QByteArray>("html");
+  QTest::addColumn<QList<QByteArray>>("lines");
+  QTest::addColumn<QByteArray>("summary");
+
+  const QByteArray date = " ADD_DATE=\"1600000000\"";
+  auto link = [&date](const QByteArray& href, const QByteArray& title) {
+    return "<DT><A HREF=\"" + href + "\"" + date + ">" + title + "</A>\n";
+  };
+  QTest::newRow("not web or local")
+      << QList<QByteArray>{}
+      << Doc(link("javascript:alert(1)", "J") + link("place:sort=8", "P") + link("data:text/html,hi", "D") +
+             link("about:config", "A") + link("mailto:a@b.example", "M") + link("page.html", "R") +
+             link("file://server/share/x", "S") + link("file:///C:/Users/a/x.pdf", "W") +
+             link("file:relative", "F") + link("https://ok.example/", "OK"))
+      << QList<QByteArray>{Line("https://ok.example/", "OK")}
+      << QByteArray("Added 1 bookmark, 0 already there, 9 skipped (9 not a web address or local file).");
+  QTest::newRow("no address")
+      << QList<QByteArray>{}
+      << Doc("<DT><A" + date + ">none</A>\n<DT><A HREF=\"\">empty</A><DT><A HREF= >x</A>")
+      << QList<QByteArray>{}
+      << QByteArray("Added 0 bookmarks, 0 already there, 3 skipped (3 without an address).");
+  QTest::newRow("caret or line break in the address, never altered")
+      << QList<QByteArray>{}
+      << Doc(link("https://x.example/a^b", "1") + link("https://x.example/a&#94;b", "2") +
+             link("https://x.example/a\nb", "3") + link("https://x.example/a&#13;b", "4") +
+             link("file:///tmp/a%5Eb", "5") + link("file:///tmp/a%0Ab", "6") + link("file:///tmp/a%00b", "7"))
+      << QList<QByteArray>{}
+      << QByteArray(
+             "Added 0 bookmarks, 0 already there, 7 skipped (7 with a caret or line break in the address).");
+  QTest::newRow("repeated in the file, ignoring case")
+      << QList<QByteArray>{}
+      << Doc(link("https://dup.example/Straße", "first") + link("HTTPS://DUP.EXAMPLE/STRASSE", "second") +
+             link("file:///home/u/docs/", "folder") + link("file:///home/u/docs", "again"))
+      << QList<QByteArray>{Line("https://dup.example/Straße", "first"), Line("/home/u/docs", "folder")}
+      << QByteArray("Added 2 bookmarks, 0 already there, 2 skipped (2 repeated in the file).");
+  QTest::newRow("already there, with full case mapping")
+      << QList<QByteArray>{"HTTPS://EXAMPLE.ORG/STRASSE^x^3^23.01.01 00:00:00^23.01.01 00:00:00", "",
+                           "/home/u/docs^.dir^1^23.01.01 00:00:00^23.01.01 00:00:00", "lone-path-no-caret",
+                           "https://other.example/^-settings-Search-F1"}
+      << Doc(link("https://example.org/straße", "S") + link("file:///home/u/docs/", "D") +
+             link("https://example.org/straße", "again") + link("https://new.example/", "N") +
+             link("https://other.example/", "O"))
+      << QList<QByteArray>{Line("https://new.example/", "N")}
+      << QByteArray("Added 1 bookmark, 4 already there.");
+  QTest::newRow("mixed reasons") << QList<QByteArray>{"https://old.example/^old^0^^"}
+                                 << Doc(link("https://old.example/", "O") + link("place:x", "P") +
+                                        link("https://a.example/^", "C") + link("https://b.example/", "B") +
+                                        link("https://b.example/", "B2") + link("https://c.example/", "C"))
+                                 << QList<QByteArray>{Line("https://b.example/", "B"),
+                                                      Line("https://c.example/", "C")}
+                                 << QByteArray(
+                                        "Added 2 bookmarks, 1 already there, 3 skipped (1 not a web address "
+                                        "or local file, 1 with a caret or "
+                                        "line break in the address, 1 repeated in the file).");
+  QTest::newRow("nothing in the file")
+      << QList<QByteArray>{} << QByteArray("<html><body>hello</body></html>") << QList<QByteArray>{}
+      << QByteArray("Added 0 bookmarks, 0 already there.");
+}
+
+void TestBookmarkImport::skipsAndCounts() {
+  QFETCH(QList<QByteArray>, existing);
+  QFETCH(QByteArray, html);
+  QFETCH(QList<QByteArray>, lines);
+  QFETCH(QByteArray, summary);
+  const ImportResult result = ImportBookmarkHtml(Bytes(html), MakeList(existing), kNow);
+  QCOMPARE(Lines(result), lines);
+  QCOMPARE(QByteArray::fromStdString(ImportSummary(result)), summary);
+}
+
+void TestBookmarkImport::dates_data() {
+  QTest::addColumn<QByteArray>("attributes");
+  QTest::addColumn<QByteArray>("dateA");
+  QTest::addColumn<QByteArray>("dateM");
+
+  const QByteArray now = kNowText;
+  QTest::newRow("both") << QByteArray("ADD_DATE=\"1600000000\" LAST_MODIFIED=\"1650000000\"")
+                        << QByteArray("20.09.13 12:26:40") << QByteArray("22.04.15 05:20:00");
+  QTest::newRow("no LAST_MODIFIED") << QByteArray("ADD_DATE=\"1600000000\"")
+                                    << QByteArray("20.09.13 12:26:40") << QByteArray("20.09.13 12:26:40");
+  QTest::newRow("microseconds") << QByteArray(
+                                       "ADD_DATE=\"1600000000123456\" LAST_MODIFIED=\"1650000000000000\"")
+                                << QByteArray("20.09.13 12:26:40") << QByteArray("22.04.15 05:20:00");
+  QTest::newRow("milliseconds") << QByteArray("ADD_DATE=\"1600000000999\"") << QByteArray("20.09.13 12:26:40")
+                                << QByteArray("20.09.13 12:26:40");
+  QTest::newRow("missing") << QByteArray("") << now << now;
+  QTest::newRow("zero") << QByteArray("ADD_DATE=\"0\" LAST_MODIFIED=\"0\"") << now << now;
+  QTest::newRow("not a number") << QByteArray("ADD_DATE=\"yesterday\"") << now << now;
+  QTest::newRow("negative") << QByteArray("ADD_DATE=\"-1600000000\"") << now << now;
+  QTest::newRow("fraction") << QByteArray("ADD_DATE=\"1600000000.5\"") << now << now;
+  QTest::newRow("too many digits") << QByteArray("ADD_DATE=\"99999999999999999999999\"") << now << now;
+  QTest::newRow("before 1990") << QByteArray("ADD_DATE=\"86400\"") << now << now;
+  QTest::newRow("in the year 2100") << QByteArray("ADD_DATE=\"4102444800\"") << now << now;
+  QTest::newRow("an hour ahead is clock skew")
+      << QByteArray("ADD_DATE=\"1702003600\"") << QByteArray("23.12.08 02:46:40")
+      << QByteArray("23.12.08 02:46:40");
+  QTest::newRow("absurd LAST_MODIFIED falls back to ADD_DATE")
+      << QByteArray("ADD_DATE=\"1600000000\" LAST_MODIFIED=\"-3\"") << QByteArray("20.09.13 12:26:40")
+      << QByteArray("20.09.13 12:26:40");
+  QTest::newRow("only LAST_MODIFIED")
+      << QByteArray("LAST_MODIFIED=\"1650000000\"") << now << QByteArray("22.04.15 05:20:00");
+}
+
+void TestBookmarkImport::dates() {
+  QFETCH(QByteArray, attributes);
+  QFETCH(QByteArray, dateA);
+  QFETCH(QByteArray, dateM);
+  const ImportResult result = ImportBookmarkHtml(
+      Bytes(Doc("<DT><A HREF=\"https://d.example/\" " + attributes + ">D</A>")), LineList{}, kNow);
+  QCOMPARE(Lines(result), QList<QByteArray>{"https://d.example/^D^0^" + dateA + "^" + dateM});
+}
+
+void TestBookmarkImport::datesAreLocalTime() {
+  SetTimeZone("CET-1CEST,M3.5.0,M10.5.0/3");
+  const ImportResult result = ImportBookmarkHtml(
+      Bytes(Doc(
+          "<DT><A HREF=\"https://s.example/\" ADD_DATE=\"1600000000\" LAST_MODIFIED=\"1609459200\">S</A>")),
+      LineList{}, kNow);
+  // Summer time in September, winter time on New Year's Day.
+  QCOMPARE(Lines(result), QList<QByteArray>{"https://s.example/^S^0^20.09.13 14:26:40^21.01.01 01:00:00"});
+}
+
+void TestBookmarkImport::browserExports_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("summary");
+  QTest::newRow("firefox")
+      << QStringLiteral("firefox-bookmarks")
+      << QByteArray(
+             "Added 22 bookmarks, 1 already there, 5 skipped (3 not a web address or local "
+             "file, 1 with a caret or line break in the address, 1 repeated in the file).");
+  QTest::newRow("chromium, CRLF")
+      << QStringLiteral("chromium-bookmarks")
+      << QByteArray(
+             "Added 16 bookmarks, 0 already there, 4 skipped (3 not a web address or "
+             "local file, 1 repeated in the file).");
+}
+
+void TestBookmarkImport::browserExports() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, summary);
+  const QByteArray html = ReadData(name + QStringLiteral(".html"));
+  const QByteArray expected = ReadData(name + QStringLiteral(".lines"));
+  QVERIFY(!html.isEmpty() && !expected.isEmpty());
+
+  const LineList existing =
+      MakeList({"https://existing.example.com/page^Existing^3^23.01.01 00:00:00^23.01.01 00:00:00"});
+  const ImportResult result = ImportBookmarkHtml(Bytes(html), existing, kNow);
+  const QList<QByteArray> lines = Lines(result);
+  const QList<QByteArray> wanted = expected.trimmed().split('\n');
+  for (qsizetype i = 0; i < std::min(lines.size(), wanted.size()); ++i) QCOMPARE(lines[i], wanted[i]);
+  QCOMPARE(lines.size(), wanted.size());
+  QCOMPARE(QByteArray::fromStdString(ImportSummary(result)), summary);
+}
+
+void TestBookmarkImport::hugeIconIsScannedNotCopied() {
+  // Three megabytes of icon data in each of two quoting styles, and a
+  // megabyte of it without quotes.
+  const QByteArray icon = "data:image/png;base64," + QByteArray(3 << 20, 'A');
+  const QByteArray html =
+      Doc("<DT><A HREF=\"https://i1.example/\" ADD_DATE=\"1600000000\" ICON=\"" + icon +
+          "\">One</A>\n<DT><A ICON='" + icon +
+          "' HREF='https://i2.example/' ADD_DATE='1600000000'>Two</A>\n<DT><A ICON=" + icon.left(1 << 20) +
+          " HREF=https://i3.example/ ADD_DATE=1600000000>Three</A>");
+  const ImportResult result = ImportBookmarkHtml(Bytes(html), LineList{}, kNow);
+  QCOMPARE(Lines(result),
+           (QList<QByteArray>{Line("https://i1.example/", "One"), Line("https://i2.example/", "Two"),
+                              Line("https://i3.example/", "Three")}));
+}
+
+void TestBookmarkImport::parseDateText_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<qint64>("seconds");       // -1: unreadable, -2: either of two
+  QTest::addColumn<QByteArray>("readBack");  // empty: the text itself
+
+  QTest::newRow("plain") << QByteArray("20.09.13 14:26:40") << qint64(1600000000) << QByteArray();
+  QTest::newRow("winter") << QByteArray("21.01.01 01:00:00") << qint64(1609459200) << QByteArray();
+  QTest::newRow("year 70 is 1970") << QByteArray("70.01.02 01:00:00") << qint64(86400) << QByteArray();
+  QTest::newRow("year 99 is 1999") << QByteArray("99.12.31 23:00:00") << qint64(946677600) << QByteArray();
+  QTest::newRow("year 69 is 2069") << QByteArray("69.01.01 01:00:00") << qint64(3124224000) << QByteArray();
+  QTest::newRow("leap day") << QByteArray("24.02.29 12:00:00") << qint64(1709204400) << QByteArray();
+  QTest::newRow("autumn's repeated hour") << QByteArray("23.10.29 02:30:00") << qint64(-2) << QByteArray();
+  QTest::newRow("spring's skipped hour")
+      << QByteArray("23.03.26 02:30:00") << qint64(1679794200) << QByteArray("23.03.26 03:30:00");
+  QTest::newRow("no leap day") << QByteArray("23.02.29 12:00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("month 13") << QByteArray("23.13.01 12:00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("day 0") << QByteArray("23.01.00 12:00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("hour 24") << QByteArray("23.01.01 24:00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("second 60") << QByteArray("23.01.01 23:59:60") << qint64(-1) << QByteArray();
+  QTest::newRow("four-digit year") << QByteArray("2023.01.01 12:00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("other separators") << QByteArray("23-01-01 12:00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("trailing text") << QByteArray("23.01.01 12:00:00 ") << qint64(-1) << QByteArray();
+  QTest::newRow("signs") << QByteArray("+3.01.01 12:00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("empty") << QByteArray("") << qint64(-1) << QByteArray();
+}
+
+void TestBookmarkImport::parseDateText() {
+  QFETCH(QByteArray, text);
+  QFETCH(qint64, seconds);
+  QFETCH(QByteArray, readBack);
+  SetTimeZone("CET-1CEST,M3.5.0,M10.5.0/3");
+  const std::optional<std::time_t> t = ParseDateText(Bytes(text));
+  if (seconds == -1) {
+    QVERIFY(!t);
+    return;
+  }
+  QVERIFY(t);
+  if (seconds >= 0) QCOMPARE(qint64(*t), seconds);
+  // Whatever moment it picks, it reads back as the same text.
+  QCOMPARE(QByteArray::fromStdString(DateTextOf(*t)), readBack.isEmpty() ? text : readBack);
+}
+
+QTEST_APPLESS_MAIN(TestBookmarkImport)
+#include "tst_bookmarkimport.moc"
