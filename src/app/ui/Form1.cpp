@@ -7,6 +7,7 @@
 #include "app/ui/StartUp.h"
 #include "app/ui/WindowChrome.h"
 #include "settings/ui/Theme.h"
+#include "view/ui/SearchOps.h"
 #include "view/ui/ViewOps.h"
 
 TForm1::TForm1(Desktop desktopSeams, std::string programDir, QWidget* parent)
@@ -59,15 +60,17 @@ void TForm1::BindEvents() {
       [this](Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers m) { ImageSearchMouseDown(*this, b, p, m); });
   connect(ImageSearch, &ImageSurface::wheel, this, [this](int d) { ImageSearchMouseWheel(*this, d); });
 
+  connect(MemoSearch, &EditBox::keyUp, this,
+          [this](int key, Qt::KeyboardModifiers m) { MemoSearchKeyUp(*this, key, m); });
+  connect(MemoSearch, &EditBox::mouseEntered, this, [this] { MemoSearchMouseEnter(*this); });
+  connect(PanelSearchClose, &Panel::mouseDown, this, [this] { PanelSearchCloseMouseDown(*this); });
+  connect(MemoPopular, &EditBox::clicked, this, [this] { MemoPopularClick(*this); });
+  connect(MemoTag, &EditBox::mouseEntered, this, [this] { MemoTagMouseEnter(*this); });
+
   // Bound now, filled in by the features that own them: the help panel, the
-  // search box, popular tags, the bookmark editor, the explorer and viewers.
+  // bookmark editor, the explorer and viewers.
   connect(PanelAbout, &Panel::mouseDown, this, [] {});
   connect(PanelSite, &Panel::mouseDown, this, [] {});
-  connect(MemoSearch, &EditBox::keyUp, this, [] {});
-  connect(MemoSearch, &EditBox::mouseEntered, this, [] {});
-  connect(PanelSearchClose, &Panel::mouseDown, this, [] {});
-  connect(MemoPopular, &EditBox::clicked, this, [] {});
-  connect(MemoTag, &EditBox::mouseEntered, this, [] {});
   connect(ImageSearch, &ImageSurface::doubleClicked, this, [] {});
   connect(PanelDelLine, &Panel::mouseDown, this, [] {});
   connect(ImageFiles, &ImageSurface::mouseDown, this, [] {});

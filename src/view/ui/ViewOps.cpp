@@ -1,6 +1,7 @@
 #include "view/ui/ViewOps.h"
 
 #include "app/ui/Form1.h"
+#include "platform/qt/QtText.h"
 #include "settings/Translation.h"
 #include "store/FavRecord.h"
 #include "view/ListScroll.h"
@@ -9,11 +10,9 @@
 
 namespace {
 
-std::string SearchText(const TForm1& form) { return form.MemoSearch->toPlainText().toStdString(); }
+std::string SearchText(const TForm1& form) { return toUtf8(form.MemoSearch->rawText()); }
 
-void SetSearchText(TForm1& form, const std::string& text) {
-  form.MemoSearch->setPlainText(QString::fromStdString(text));
-}
+void SetSearchText(TForm1& form, const std::string& text) { form.MemoSearch->setPlainText(toQString(text)); }
 
 void SetHeaderCaptions(TForm1& form) {
   const auto captions = HeaderCaptions(
