@@ -7,6 +7,7 @@
 #include "app/ui/StartUp.h"
 #include "app/ui/WindowChrome.h"
 #include "settings/ui/Theme.h"
+#include "store/ui/FavEditOps.h"
 #include "view/ui/SearchOps.h"
 #include "view/ui/ViewOps.h"
 
@@ -66,13 +67,13 @@ void TForm1::BindEvents() {
   connect(PanelSearchClose, &Panel::mouseDown, this, [this] { PanelSearchCloseMouseDown(*this); });
   connect(MemoPopular, &EditBox::clicked, this, [this] { MemoPopularClick(*this); });
   connect(MemoTag, &EditBox::mouseEntered, this, [this] { MemoTagMouseEnter(*this); });
+  connect(PanelDelLine, &Panel::mouseDown, this, [this] { PanelDelLineMouseDown(*this); });
 
   // Bound now, filled in by the features that own them: the help panel, the
-  // bookmark editor, the explorer and viewers.
+  // explorer and viewers.
   connect(PanelAbout, &Panel::mouseDown, this, [] {});
   connect(PanelSite, &Panel::mouseDown, this, [] {});
   connect(ImageSearch, &ImageSurface::doubleClicked, this, [] {});
-  connect(PanelDelLine, &Panel::mouseDown, this, [] {});
   connect(ImageFiles, &ImageSurface::mouseDown, this, [] {});
   connect(ImageFiles, &ImageSurface::doubleClicked, this, [] {});
   connect(ImageFiles, &ImageSurface::wheel, this, [] {});
