@@ -8,6 +8,7 @@
 #include "app/ui/WindowChrome.h"
 #include "settings/ui/Theme.h"
 #include "store/ui/FavEditOps.h"
+#include "view/ui/ListMouse.h"
 #include "view/ui/SearchOps.h"
 #include "view/ui/ViewOps.h"
 
@@ -59,6 +60,7 @@ void TForm1::BindEvents() {
   connect(
       ImageSearch, &ImageSurface::mouseDown, this,
       [this](Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers m) { ImageSearchMouseDown(*this, b, p, m); });
+  connect(ImageSearch, &ImageSurface::doubleClicked, this, [this] { ImageSearchDblClick(*this); });
   connect(ImageSearch, &ImageSurface::wheel, this, [this](int d) { ImageSearchMouseWheel(*this, d); });
 
   connect(MemoSearch, &EditBox::keyUp, this,
@@ -70,10 +72,9 @@ void TForm1::BindEvents() {
   connect(PanelDelLine, &Panel::mouseDown, this, [this] { PanelDelLineMouseDown(*this); });
 
   // Bound now, filled in by the features that own them: the help panel, the
-  // explorer and viewers.
+  // explorer and the viewers.
   connect(PanelAbout, &Panel::mouseDown, this, [] {});
   connect(PanelSite, &Panel::mouseDown, this, [] {});
-  connect(ImageSearch, &ImageSurface::doubleClicked, this, [] {});
   connect(ImageFiles, &ImageSurface::mouseDown, this, [] {});
   connect(ImageFiles, &ImageSurface::doubleClicked, this, [] {});
   connect(ImageFiles, &ImageSurface::wheel, this, [] {});

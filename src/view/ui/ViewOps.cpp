@@ -123,6 +123,10 @@ void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text) {
 
 void FindFiles(TForm1&, const std::string&) {}
 
+void ExploreSelectedFav(TForm1& form) {
+  if (GetFav(form.state.FavList, form.state.SelectedFav).Tag != ".dir") form.PanelFiles->hide();
+}
+
 void SortByColumn(TForm1& form, const char* sortBy) {
   form.state.SortBy = sortBy;
   RefreshView(form);
@@ -158,19 +162,4 @@ void ImageSearchMouseWheel(TForm1& form, int delta) {
   DrawList(form);
   if (form.PanelInfo->isVisible()) form.PanelInfo->hide();
   if (form.PanelMessage->isVisible()) form.PanelMessage->hide();
-}
-
-void ImageSearchMouseDown(TForm1& form, Qt::MouseButton, QPoint pos, Qt::KeyboardModifiers) {
-  AppState& state = form.state;
-  const QImage& image = form.ImageSearch->image();
-  if (pos.x() > image.width() - state.metrics.ScrollBarWidth) {
-    const int count = state.ViewList.count();
-    const int t = ScrollStripRow(pos.y(), count, image.height());
-    if (t < count - 1) {
-      state.ListTop = t;
-      DrawList(form);
-      return;
-    }
-  }
-  // Presses on rows act once the row actions exist.
 }
