@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include "app/ui/Layers.h"
 #include "app/ui/StartUp.h"
 #include "app/ui/WindowChrome.h"
 #include "settings/ui/Theme.h"
@@ -106,6 +107,9 @@ void TForm1::FormClose() {
 
 bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
   switch (key) {
+    case Qt::Key_Escape:
+      CloseViewers(*this);
+      return true;
     case Qt::Key_F11:
       PanelResizeMouseDown(*this);
       return true;
