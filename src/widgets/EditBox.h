@@ -14,6 +14,10 @@ class EditBox : public QPlainTextEdit {
   bool lineBreaksAllowed() const { return lineBreaksAllowed_; }
   void setCentered(bool centered);
   void setColors(const QColor& text, const QColor& background);
+  // The text exactly as the box holds it. Unlike toPlainText(), a no-break
+  // space stays one; a paragraph or line separator (from typing or pasting)
+  // reads as a line feed, which is how the box shows it.
+  QString rawText() const;
 
  Q_SIGNALS:
   void keyUp(int key, Qt::KeyboardModifiers modifiers);

@@ -25,7 +25,9 @@ void ImageSurface::mousePressEvent(QMouseEvent* event) {
 }
 
 void ImageSurface::mouseDoubleClickEvent(QMouseEvent* event) {
-  Q_EMIT doubleClicked(event->position().toPoint());
+  // Only the left button double-clicks. A quick pair of other presses acts
+  // as two presses (each arrives as a press too), and nothing more.
+  if (event->button() == Qt::LeftButton) Q_EMIT doubleClicked(event->position().toPoint());
 }
 
 void ImageSurface::wheelEvent(QWheelEvent* event) {

@@ -18,6 +18,7 @@ class ImageSurface : public QWidget {
 
  Q_SIGNALS:
   void mouseDown(Qt::MouseButton button, QPoint pos, Qt::KeyboardModifiers modifiers);
+  // Left button only.
   void doubleClicked(QPoint pos);
   void wheel(int delta);
 

@@ -7,6 +7,7 @@
 
 #include "app/ui/Form1.h"
 #include "platform/fake/FakeDesktop.h"
+#include "view/ui/ListMouse.h"
 #include "view/ui/ViewOps.h"
 
 namespace {

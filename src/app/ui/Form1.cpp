@@ -4,10 +4,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include "app/ui/Layers.h"
 #include "app/ui/StartUp.h"
 #include "app/ui/WindowChrome.h"
 #include "settings/ui/Theme.h"
+#include "store/ui/FavEditOps.h"
 #include "store/ui/LinksOps.h"
+#include "view/ui/ListMouse.h"
+#include "view/ui/SearchOps.h"
 #include "view/ui/ViewOps.h"
 
 TForm1::TForm1(Desktop desktopSeams, std::string programDir, QWidget* parent)
@@ -58,19 +62,21 @@ void TForm1::BindEvents() {
   connect(
       ImageSearch, &ImageSurface::mouseDown, this,
       [this](Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers m) { ImageSearchMouseDown(*this, b, p, m); });
+  connect(ImageSearch, &ImageSurface::doubleClicked, this, [this] { ImageSearchDblClick(*this); });
   connect(ImageSearch, &ImageSurface::wheel, this, [this](int d) { ImageSearchMouseWheel(*this, d); });
 
+  connect(MemoSearch, &EditBox::keyUp, this,
+          [this](int key, Qt::KeyboardModifiers m) { MemoSearchKeyUp(*this, key, m); });
+  connect(MemoSearch, &EditBox::mouseEntered, this, [this] { MemoSearchMouseEnter(*this); });
+  connect(PanelSearchClose, &Panel::mouseDown, this, [this] { PanelSearchCloseMouseDown(*this); });
+  connect(MemoPopular, &EditBox::clicked, this, [this] { MemoPopularClick(*this); });
+  connect(MemoTag, &EditBox::mouseEntered, this, [this] { MemoTagMouseEnter(*this); });
+  connect(PanelDelLine, &Panel::mouseDown, this, [this] { PanelDelLineMouseDown(*this); });
+
   // Bound now, filled in by the features that own them: the help panel, the
-  // search box, popular tags, the bookmark editor, the explorer and viewers.
+  // explorer and the viewers.
   connect(PanelAbout, &Panel::mouseDown, this, [] {});
   connect(PanelSite, &Panel::mouseDown, this, [] {});
-  connect(MemoSearch, &EditBox::keyUp, this, [] {});
-  connect(MemoSearch, &EditBox::mouseEntered, this, [] {});
-  connect(PanelSearchClose, &Panel::mouseDown, this, [] {});
-  connect(MemoPopular, &EditBox::clicked, this, [] {});
-  connect(MemoTag, &EditBox::mouseEntered, this, [] {});
-  connect(ImageSearch, &ImageSurface::doubleClicked, this, [] {});
-  connect(PanelDelLine, &Panel::mouseDown, this, [] {});
   connect(ImageFiles, &ImageSurface::mouseDown, this, [] {});
   connect(ImageFiles, &ImageSurface::doubleClicked, this, [] {});
   connect(ImageFiles, &ImageSurface::wheel, this, [] {});
@@ -103,6 +109,9 @@ void TForm1::FormClose() {
 
 bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
   switch (key) {
+    case Qt::Key_Escape:
+      CloseViewers(*this);
+      return true;
     case Qt::Key_F11:
       PanelResizeMouseDown(*this);
       return true;

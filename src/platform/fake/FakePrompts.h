@@ -4,6 +4,7 @@
 // call is recorded with its arguments, in order per kind.
 
 #include <deque>
+#include <functional>
 
 #include "platform/Desktop.h"
 
@@ -31,6 +32,10 @@ class FakePrompts final : public Prompts {
   std::optional<std::string> chooseFont(const std::string& initialFamily) override;
   std::optional<std::string> chooseFolder(const std::string& startDir) override;
   std::optional<std::string> chooseFile(const std::string& startDir) override;
+
+  // Runs inside every prompt before it answers: what the program's timers
+  // may do while a modal dialog is open.
+  std::function<void()> whileOpen;
 
   // Scripted answers.
   std::deque<std::optional<int>> numberAnswers;

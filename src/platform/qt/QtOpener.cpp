@@ -1,6 +1,7 @@
 #include "platform/qt/QtOpener.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "platform/qt/QtText.h"
@@ -12,6 +13,8 @@ bool QtOpener::openUrl(const std::string& url) {
 }
 
 bool QtOpener::openPath(const std::string& path) {
+  // Always an absolute file URL: the opener then never reads a path that
+  // begins with "-" as an option, nor splits one that holds spaces, and
   // fromLocalFile keeps '#', '?' and '%' in file names as part of the path.
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(toQString(path)));
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(toQString(path)).absoluteFilePath()));
 }

@@ -1,6 +1,7 @@
 #include "view/ui/ViewOps.h"
 
 #include "app/ui/Form1.h"
+#include "platform/qt/QtText.h"
 #include "settings/Translation.h"
 #include "store/FavRecord.h"
 #include "view/ListScroll.h"
@@ -9,11 +10,9 @@
 
 namespace {
 
-std::string SearchText(const TForm1& form) { return form.MemoSearch->toPlainText().toStdString(); }
+std::string SearchText(const TForm1& form) { return toUtf8(form.MemoSearch->rawText()); }
 
-void SetSearchText(TForm1& form, const std::string& text) {
-  form.MemoSearch->setPlainText(QString::fromStdString(text));
-}
+void SetSearchText(TForm1& form, const std::string& text) { form.MemoSearch->setPlainText(toQString(text)); }
 
 void SetHeaderCaptions(TForm1& form) {
   const auto captions = HeaderCaptions(
@@ -124,6 +123,10 @@ void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text) {
 
 void FindFiles(TForm1&, const std::string&) {}
 
+void ExploreSelectedFav(TForm1& form) {
+  if (GetFav(form.state.FavList, form.state.SelectedFav).Tag != ".dir") form.PanelFiles->hide();
+}
+
 void SortByColumn(TForm1& form, const char* sortBy) {
   form.state.SortBy = sortBy;
   RefreshView(form);
@@ -159,19 +162,4 @@ void ImageSearchMouseWheel(TForm1& form, int delta) {
   DrawList(form);
   if (form.PanelInfo->isVisible()) form.PanelInfo->hide();
   if (form.PanelMessage->isVisible()) form.PanelMessage->hide();
-}
-
-void ImageSearchMouseDown(TForm1& form, Qt::MouseButton, QPoint pos, Qt::KeyboardModifiers) {
-  AppState& state = form.state;
-  const QImage& image = form.ImageSearch->image();
-  if (pos.x() > image.width() - state.metrics.ScrollBarWidth) {
-    const int count = state.ViewList.count();
-    const int t = ScrollStripRow(pos.y(), count, image.height());
-    if (t < count - 1) {
-      state.ListTop = t;
-      DrawList(form);
-      return;
-    }
-  }
-  // Presses on rows act once the row actions exist.
 }

@@ -20,6 +20,9 @@ void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text);
 
 // Searches file names in the bookmarked folders; filled in by the explorer.
 void FindFiles(TForm1& form, const std::string& text);
+// Shows the selected folder bookmark in the explorer; any other row hides
+// the explorer. The folder part is filled in by the explorer.
+void ExploreSelectedFav(TForm1& form);
 
 // Handlers.
 void SortByColumn(TForm1& form, const char* sortBy);
@@ -28,4 +31,3 @@ void PanelShowSettingsMouseDown(TForm1& form);
 void PanelShowTextMouseDown(TForm1& form);
 void PanelF6MouseDown(TForm1& form, Qt::MouseButton button);
 void ImageSearchMouseWheel(TForm1& form, int delta);
-void ImageSearchMouseDown(TForm1& form, Qt::MouseButton button, QPoint pos, Qt::KeyboardModifiers modifiers);

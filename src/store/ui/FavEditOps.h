@@ -1,0 +1,41 @@
+#pragma once
+// Every change to the bookmarks. Each operation first takes in what another
+// program wrote to links.txt (SyncWithDisk), then reads its target, changes
+// FavList and saves once (SaveLinks, which rebuilds the view). Each returns
+// whether the change was made and saved; a refusal is shown as a notice over
+// the list.
+//
+// Texts that would become a field are refused whole when they hold a caret
+// or a line break: the line would split into more fields or more lines.
+
+#include <string>
+
+class TForm1;
+
+bool AddLink(TForm1& form, const std::string& path);
+bool AddFav(TForm1& form, const std::string& path, const std::string& tag);
+
+// On the selected bookmark (SelectedFav after the sync); nothing happens
+// when none is selected.
+bool SetFavPath(TForm1& form, const std::string& text);
+bool SetFavTag(TForm1& form, const std::string& text);
+bool SetFavCount(TForm1& form, const std::string& text);
+bool CountFavVisit(TForm1& form);
+
+// Deletes the selected line at once, unless its tag begins with a hyphen:
+// then the notice "Undeletable settings line" and nothing deleted. Hides the
+// edit panel either way.
+bool DeleteSelectedFav(TForm1& form);
+void PanelDelLineMouseDown(TForm1& form);
+
+// Drops folder bookmarks (tag ".dir") whose path names nothing on disk.
+bool PurgeDeadFolders(TForm1& form);
+// Adds a folder or file path as a ".dir" bookmark unless it is the root or
+// already stored in any letter case.
+bool AddPathFav(TForm1& form, const std::string& path);
+// Both of the above, saved once.
+bool PurgeAndAddPathFav(TForm1& form, const std::string& path);
+
+// Opens the edit panel over the bottom left of the list with the right box
+// focused: the path of notes and translation lines, else the tag.
+void ShowEditPanel(TForm1& form);

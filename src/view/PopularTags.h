@@ -1,0 +1,43 @@
+#pragma once
+// The popular-tags panel: the words of all tags, counted and listed by use.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "store/LineList.h"
+
+// A tag as counted: the first " - " removed, then the first ".dir", then
+// every ", " turned into " ".
+std::string CleanTagForCount(std::string_view tag);
+
+// Words and their counts in order of first use. Words are compared exactly,
+// letter case included; the empty word counts like any other. The index
+// finds a word's entry in one step, so counting stays linear however many
+// distinct words the tags hold.
+struct TagTally {
+  struct Entry {
+    std::string word;
+    int count = 0;
+  };
+  std::vector<Entry> entries;
+  std::unordered_map<std::string, size_t> index;  // word -> position in entries
+};
+
+// Adds one to the word's count, or appends it with count 1.
+void AddTagCount(TagTally& tally, std::string_view word);
+
+// Higher count first.
+bool CompareTagCount(const TagTally::Entry& a, const TagTally::Entry& b);
+
+// The panel's lines for every line of FavList (settings and translation
+// lines included): a space, the word, "=", the count, for each word used
+// more than once, most used first (ties in order of first use). A cleaned
+// tag splits at every space, so two spaces in a row, or one at either end,
+// make an empty word; an empty tag makes none.
+std::vector<std::string> PopularTagLines(const LineList& FavList);
+
+// The word of a panel line: the text before its last "=" (the count never
+// holds one, a word may), leading spaces and control characters removed.
+std::string PopularLineWord(std::string_view line);
