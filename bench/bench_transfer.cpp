@@ -16,6 +16,7 @@
 #include <string>
 
 #include "store/LinksFile.h"
+#include "store/LinksSave.h"
 #include "transfer/Backups.h"
 #include "transfer/BookmarkExport.h"
 #include "transfer/BookmarkHtml.h"
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
   for (std::string& line : result.lines) FavList.append(std::move(line));
   const SaveResult saved = WriteLinksFile(programDir + "links.txt", FavList, false);
   const double saveMs = timer.print("append + WriteLinksFile (one save)");
-  if (!saved.ok) {
+  if (!saved.ok()) {
     std::fprintf(stderr, "%s\n", saved.error.c_str());
     return 1;
   }
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
   const ExportResult exported = ExportBookmarkFile(big, programDir + "bookmarks.html");
   timer.print("ExportBookmarkFile (with fsync)", exported.ok ? "" : exported.error);
 
-  if (!WriteLinksFile(programDir + "links.txt", big, false).ok) return 1;
+  if (!WriteLinksFile(programDir + "links.txt", big, false).ok()) return 1;
   timer = Timer();
   const BackupResult backup = MakeDailyBackup(programDir, now);
   timer.print("MakeDailyBackup (1M-line links.txt)", backup.ok ? backup.made : backup.error);
