@@ -1,0 +1,3 @@
+#include "commands/ui/ExplorerCommands.h"
+
+bool RunExplorerCommand(TForm1&, Command) { return false; }
