@@ -9,6 +9,7 @@
 #include "app/ui/WindowChrome.h"
 #include "platform/fake/FakeDesktop.h"
 #include "store/ui/LinksOps.h"
+#include "view/ui/ViewOps.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ class TestForm1 : public QObject {
   void closingWritesNothing();
   void unreadableFileIsNeverSavedOver();
   void failedSaveIsReported();
+  void longLineIsHeldWhole();
 
  private:
   void start();
@@ -115,8 +117,8 @@ void TestForm1::startSequenceLoadsFilesAndSetsCaptions() {
   QVERIFY(f.PanelMinimize->isHidden());
   QCOMPARE(f.state.settings.SizeLine, 2);
   // The newest line first, selected, and its fields in the edit boxes.
-  QCOMPARE(f.MemoPath->toPlainText(), QStringLiteral("https://b.example/"));
-  QCOMPARE(f.MemoTag->toPlainText(), QStringLiteral("news"));
+  QCOMPARE(f.MemoPath->rawText(), QStringLiteral("https://b.example/"));
+  QCOMPARE(f.MemoTag->rawText(), QStringLiteral("news"));
 }
 
 void TestForm1::componentTreeHasEveryPart() {
@@ -264,12 +266,12 @@ void TestForm1::headersResort() {
   QCOMPARE(f.state.ViewList[0].substr(0, 18), std::string("https://a.example/"));
   QTest::mouseClick(f.PanelCompareFavCount, Qt::RightButton);
   QCOMPARE(f.PanelCompareFavCount->caption(), QStringLiteral("= N."));
-  QCOMPARE(f.MemoPath->toPlainText(), QStringLiteral("https://a.example/"));
+  QCOMPARE(f.MemoPath->rawText(), QStringLiteral("https://a.example/"));
 
   // The folders view picks the Downloads folder.
   QTest::mouseClick(f.PanelShowDirs, Qt::LeftButton);
   QCOMPARE(f.MemoSearch->toPlainText(), QStringLiteral(".dir"));
-  QCOMPARE(f.MemoPath->toPlainText(), QStringLiteral("/home/user/Downloads"));
+  QCOMPARE(f.MemoPath->rawText(), QStringLiteral("/home/user/Downloads"));
 }
 
 void TestForm1::closingWritesNothing() {
@@ -305,7 +307,32 @@ void TestForm1::failedSaveIsReported() {
   QCOMPARE(fake_->prompts.messages.size(), size_t(1));
   QVERIFY(fake_->prompts.messages[0].find("missing/links.txt") != std::string::npos);
   QCOMPARE(f.state.FavList.count(), 11);
-  QCOMPARE(f.MemoTag->toPlainText(), QStringLiteral("kept"));
+  QCOMPARE(f.MemoTag->rawText(), QStringLiteral("kept"));
+}
+
+void TestForm1::longLineIsHeldWhole() {
+  // The newest bookmark, selected at start: a path of a megabyte.
+  std::string path = "https://long.example/";
+  while (path.size() < 1'000'000) path += "abcdefghij+/"[path.size() % 12];
+  QByteArray links(kLinks);
+  links += QByteArray::fromStdString(path + "^long^0^23.04.30 10:00:00^23.04.30 10:00:00\n");
+  WriteAll(dir_->filePath(QStringLiteral("links.txt")), links);
+  start();
+  TForm1& f = *form_;
+  QCOMPARE(f.MemoPath->rawText(), QString::fromStdString(path));
+  QCOMPARE(f.MemoTag->rawText(), QStringLiteral("long"));
+  // Nothing is laid out while the edit panel is closed, even on a resize.
+  QVERIFY(f.MemoPath->document()->isEmpty());
+  PanelResizeMouseDown(f);
+  QVERIFY(f.MemoPath->document()->isEmpty());
+
+  f.PanelInfo->show();
+  QVERIFY(!f.MemoPath->document()->isEmpty());
+  QCOMPARE(f.MemoPath->rawText(), QString::fromStdString(path));
+  // Another selection while the panel is open replaces the text at once.
+  SelectViewRow(f, 1);
+  QCOMPARE(f.MemoPath->toPlainText(), QStringLiteral("https://b.example/"));
+  QCOMPARE(ReadAll(dir_->filePath(QStringLiteral("links.txt"))), links);
 }
 
 QTEST_MAIN(TestForm1)
