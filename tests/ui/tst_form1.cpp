@@ -53,6 +53,8 @@ class TestForm1 : public QObject {
   void componentTreeHasEveryPart();
   void themeMetricsForTheConfiguredSize();
   void resizeButtonToggles();
+  void handEditedSizeKeepsWindowUsable_data();
+  void handEditedSizeKeepsWindowUsable();
   void hotCorner_data();
   void hotCorner();
   void stayOnTopEndsWhenActiveAgain();
@@ -183,6 +185,37 @@ void TestForm1::resizeButtonToggles() {
   fake_->screen.work = {0, 30, 1920, 1050};
   ApplyWindowSize(f, 0.8f);
   QCOMPARE(f.geometry(), QRect(192, 105, 1536, 840));
+}
+
+void TestForm1::handEditedSizeKeepsWindowUsable_data() {
+  QTest::addColumn<QByteArray>("value");
+  QTest::addColumn<QRect>("window");
+  QTest::newRow("99999") << QByteArray("99999") << QRect(0, 0, 1920, 1080);
+  QTest::newRow("150") << QByteArray("150") << QRect(0, 0, 1920, 1080);
+  QTest::newRow("0") << QByteArray("0") << QRect(720, 360, 480, 360);
+  QTest::newRow("-5") << QByteArray("-5") << QRect(720, 360, 480, 360);
+}
+
+void TestForm1::handEditedSizeKeepsWindowUsable() {
+  QFETCH(QByteArray, value);
+  QFETCH(QRect, window);
+  const QByteArray links =
+      QByteArray(kLinks) + value + "^-settings-Size-Main-Window^0^23.04.01 10:00:00^23.04.01 10:00:00\n";
+  WriteAll(dir_->filePath(QStringLiteral("links.txt")), links);
+  start();
+  TForm1& f = *form_;
+  QCOMPARE(f.state.settings.SizeMainWindow, value.toInt());
+  QCOMPARE(f.geometry(), window);
+  // The drawn surfaces follow the window, not the number.
+  QVERIFY(f.ImageSearch->image().width() <= 43 * (1920 / 42));
+  QCOMPARE(f.PanelClose->geometry().right(), f.PanelTop->width() - 1);
+  QVERIFY(f.PanelClose->width() >= 16);
+  QVERIFY(f.PanelTop->height() >= 15);
+  // F11 still goes to the whole screen and back.
+  QTest::keyClick(&f, Qt::Key_F11);
+  QTest::keyClick(&f, Qt::Key_F11);
+  QCOMPARE(f.geometry(), window);
+  QCOMPARE(ReadAll(dir_->filePath(QStringLiteral("links.txt"))), links);
 }
 
 void TestForm1::hotCorner_data() {
