@@ -137,7 +137,23 @@ void TestForm1::componentTreeHasEveryPart() {
                           name.endsWith(QLatin1String("LL"));
     QVERIFY2((vertical ? strip->width() : strip->height()) == 2, qPrintable(name));
     QCOMPARE(strip->background(), QColor(0x50, 0x50, 0x60));
+    // Each strip runs along the whole edge of its panel, side panels or not.
+    const QSize parent = strip->parentWidget()->size();
+    const QRect r = strip->geometry();
+    if (vertical) {
+      QVERIFY2(r.top() == 0 && r.height() == parent.height(), qPrintable(name));
+      const bool right = name.endsWith(QLatin1String("LineR"));
+      QVERIFY2(right ? r.right() == parent.width() - 1 : r.left() == 0, qPrintable(name));
+    } else {
+      QVERIFY2(r.left() == 0 && r.width() == parent.width(), qPrintable(name));
+      const bool bottom = name.endsWith(QLatin1String("LB")) || name.endsWith(QLatin1String("LB2")) ||
+                          name.endsWith(QLatin1String("LineB"));
+      if (bottom) QVERIFY2(r.bottom() == parent.height() - 1, qPrintable(name));
+    }
   }
+  // The title-bar buttons stand on the title bar's strip, not beside it.
+  QCOMPARE(f.PanelClose->geometry().bottom(), f.PanelTopLB->y() - 1);
+  QCOMPARE(f.PanelTopLB->width(), f.width());
   for (const char* name : {"PanelLinks", "PanelMain", "PanelTop", "ImageSearch", "MemoSearch",
                            "PanelSortMenu", "PanelInfo", "MemoTag", "MemoPath", "PanelFilesBottom",
                            "MemoRenameFile", "ImageViewer", "MemoTextViewer", "TimerStart"})
