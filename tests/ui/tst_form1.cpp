@@ -49,6 +49,7 @@ class TestForm1 : public QObject {
   void init();
   void cleanup();
 
+  void loadingShowsUntilTheStartSequence();
   void startSequenceLoadsFilesAndSetsCaptions();
   void componentTreeHasEveryPart();
   void themeMetricsForTheConfiguredSize();
@@ -90,6 +91,30 @@ void TestForm1::start() {
   form_ = std::make_unique<TForm1>(fake_->desktop(), dir_->path().toStdString() + "/");
   form_->show();
   form_->TimerStartTimer();
+}
+
+void TestForm1::loadingShowsUntilTheStartSequence() {
+  form_ = std::make_unique<TForm1>(fake_->desktop(), dir_->path().toStdString() + "/");
+  form_->show();
+  TForm1& f = *form_;
+  QVERIFY(f.PanelImageViewer->isVisible());
+  QCOMPARE(f.PanelImageViewer->caption(), QStringLiteral("Loading"));
+  // Text stands out from the background in the middle of the window, and
+  // nothing else is drawn.
+  const QImage shot = f.grab().toImage();
+  const int background = qGray(f.PanelImageViewer->palette().color(QPalette::Window).rgb());
+  const auto inkIn = [&shot, background](const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        count += std::abs(qGray(shot.pixel(x, y)) - background) > 100;
+    return count;
+  };
+  QVERIFY(inkIn(QRect(shot.width() / 2 - 60, shot.height() / 2 - 15, 120, 30)) > 20);
+  QCOMPARE(inkIn(QRect(0, 0, 100, 100)), 0);
+
+  f.TimerStartTimer();
+  QVERIFY(f.PanelImageViewer->isHidden());
 }
 
 void TestForm1::startSequenceLoadsFilesAndSetsCaptions() {
