@@ -15,7 +15,12 @@ int main(int argc, char* argv[]) {
   // stays on top when called back: X11 allows all three, Wayland none.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("tagvane"));
+  // The application title, "Tagvane 2023.04", is where the desktop names the
+  // program: its name (also its window class) and version, and its desktop
+  // file. Not as a display name: Qt would append that to the caption.
+  QApplication::setApplicationName(QStringLiteral("Tagvane"));
+  QApplication::setApplicationVersion(QStringLiteral("2023.04"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("tagvane"));
 
   const std::string programDir = QCoreApplication::applicationDirPath().toStdString() + "/";
   QtDesktop desktop(nullptr);

@@ -134,6 +134,8 @@ void TestForm1::startSequenceLoadsFilesAndSetsCaptions() {
   QCOMPARE(f.PanelShowText->toolTip(), QStringLiteral(".text"));
   QCOMPARE(f.PanelSite->caption(), QStringLiteral("Tagvane 2023.04"));
   QCOMPARE(f.windowTitle(), QStringLiteral("Tagvane"));
+  // A display name would be appended to the caption on the desktop.
+  QVERIFY(!QGuiApplication::applicationDisplayName().contains(QStringLiteral("2023.04")));
   QVERIFY(!f.TimerStart->isActive());
   QVERIFY(f.TimerClip->isActive());
   QCOMPARE(f.TimerClip->interval(), 800);
