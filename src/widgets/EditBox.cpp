@@ -150,3 +150,12 @@ void EditBox::insertFromMimeData(const QMimeData* source) {
   plain.setText(text);
   QPlainTextEdit::insertFromMimeData(&plain);
 }
+
+QMimeData* EditBox::createMimeDataFromSelection() const {
+  if (!pieced_) return QPlainTextEdit::createMimeDataFromSelection();
+  QString text = textCursor().selectedText();
+  text.remove(QChar::ParagraphSeparator);
+  auto* mime = new QMimeData;
+  mime->setText(text);
+  return mime;
+}

@@ -44,6 +44,8 @@ class EditBox : public QPlainTextEdit {
   // 6.4 data without any format, which its own insertion does not survive.
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  // Copying from a text shown in pieces gives it without the piece breaks.
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
   void layOutRawText();

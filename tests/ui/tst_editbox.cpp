@@ -150,7 +150,11 @@ void TestEditBox::longTextEditsStayExact() {
   QTest::keyClick(&box, Qt::Key_Return);
   QCOMPARE(box.rawText(), text + QStringLiteral("yz"));
 
+  // Copied whole, without the breaks between the pieces.
   QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), text + QStringLiteral("yz"));
+
   QTest::keyClick(&box, Qt::Key_Delete);
   QCOMPARE(box.rawText(), QString());
 }
