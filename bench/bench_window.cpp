@@ -106,6 +106,9 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const size_t bytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
+  // The first window of a process pays for loading fonts and styles.
+  std::printf("(warm-up)\n");
+  Run(0);
   Run(0);
   Run(bytes);
   return 0;
