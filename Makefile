@@ -12,7 +12,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
 RUN_PACKAGES = cmake g++ make qt6-base-dev qt6-image-formats-plugins fonts-dejavu-core libgl-dev xdg-utils
-TEST_PACKAGES = xvfb xauth xclip xdotool dbus openbox imagemagick
+TEST_PACKAGES = xvfb xauth xclip xdotool x11-utils dbus openbox imagemagick
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

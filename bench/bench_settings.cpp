@@ -1,5 +1,5 @@
-// ReadSettings over a million bookmarks, settings lines at the start of the
-// list so that the pass from the end walks all of it. Run by hand.
+// ReadSettings and SettingValue over a million bookmarks; each walks the
+// whole list, since the winning line of a key may stand anywhere. Run by hand.
 
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "app/HotCorner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "settings/Metrics.h"
@@ -12,14 +13,28 @@ bool HotCornerHit(ScreenPoint pointer, int monitorWidth, const std::string& Enab
   return low < pointer.x && pointer.x < high;
 }
 
+namespace {
+
+// round(area × fraction) in single precision, kept between the minimum and
+// the area before it becomes an integer.
+int FittedLength(int area, float fraction, int minimum) {
+  const float wanted = static_cast<float>(area) * fraction;
+  const int least = std::min(minimum, area);
+  if (!(wanted >= static_cast<float>(least))) return least;
+  if (wanted >= static_cast<float>(area)) return area;
+  return std::max(static_cast<int>(std::nearbyint(wanted)), least);
+}
+
+}  // namespace
+
 ScreenRect WindowBoundsFor(ScreenRect workArea, float fraction) {
-  const float a = static_cast<float>(workArea.width) * fraction;
-  const float b = static_cast<float>(workArea.height) * fraction;
+  const int A = std::max(workArea.width, 0);
+  const int B = std::max(workArea.height, 0);
   ScreenRect bounds;
-  bounds.width = static_cast<int>(std::nearbyint(a));
-  bounds.height = static_cast<int>(std::nearbyint(b));
-  bounds.x = (workArea.width - bounds.width) / 2;
-  bounds.y = (workArea.height - bounds.height) / 2;
+  bounds.width = FittedLength(A, fraction, MinWindowWidth);
+  bounds.height = FittedLength(B, fraction, MinWindowHeight);
+  bounds.x = std::clamp((A - bounds.width) / 2, workArea.x, workArea.x + A - bounds.width);
+  bounds.y = std::clamp((B - bounds.height) / 2, workArea.y, workArea.y + B - bounds.height);
   return bounds;
 }
 

@@ -1,11 +1,48 @@
 // Tagvane: a keyboard-driven bookmark manager. links.txt and language.txt
 // live beside the executable.
 
-#include <QApplication>
-#include <QScreen>
+#include <unistd.h>
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QScreen>
+#include <string>
+
+#include "app/InstanceKey.h"
 #include "app/ui/Form1.h"
+#include "app/ui/SingleInstance.h"
+#include "app/ui/WindowChrome.h"
 #include "platform/qt/QtDesktop.h"
+
+namespace {
+
+// The window, once per program folder: a second start from the same folder
+// brings the running window forward and ends.
+int RunWindow(QtDesktop& desktop, const std::string& programDir) {
+  const QString folder = QFileInfo(QString::fromStdString(programDir)).canonicalFilePath();
+  const std::string key = InstanceKey(folder.toStdString(), std::to_string(::getuid()));
+  SingleInstance instance(InstanceFolder(), QString::fromStdString(key));
+  switch (instance.claim()) {
+    case SingleInstance::Claim::First:
+      break;
+    case SingleInstance::Claim::Running:
+      return 0;
+    case SingleInstance::Claim::Unanswered:
+      desktop.desktop().prompts->message("Tagvane is already running from " + folder.toStdString() +
+                                         " but does not respond. Close or end it, then start Tagvane again.");
+      return 1;
+  }
+
+  TForm1 window(desktop.desktop(), programDir);
+  QObject::connect(&instance, &SingleInstance::activationRequested, &window,
+                   [&window] { BringToFront(window); });
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  window.move(area.center() - window.rect().center());
+  window.show();
+  return QApplication::exec();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   // Every size is derived from the window's pixels; the desktop's scaling
@@ -15,14 +52,14 @@ int main(int argc, char* argv[]) {
   // stays on top when called back: X11 allows all three, Wayland none.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("tagvane"));
+  // The application title, "Tagvane 2023.04", is where the desktop names the
+  // program: its name (also its window class) and version, and its desktop
+  // file. Not as a display name: Qt would append that to the caption.
+  QApplication::setApplicationName(QStringLiteral("Tagvane"));
+  QApplication::setApplicationVersion(QStringLiteral("2023.04"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("tagvane"));
 
   const std::string programDir = QCoreApplication::applicationDirPath().toStdString() + "/";
   QtDesktop desktop(nullptr);
-  TForm1 window(desktop.desktop(), programDir);
-
-  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  window.move(area.center() - window.rect().center());
-  window.show();
-  return app.exec();
+  return RunWindow(desktop, programDir);
 }

@@ -14,7 +14,13 @@ constexpr Color White = 0xFFFFFF;
 
 // Carets survive upper-casing, so the cached upper-case form of a line
 // splits at the same places as the line.
-std::string_view TagField(std::string_view line) { return SplitFavFields(line)[1]; }
+std::string_view TagField(std::string_view line) {
+  const size_t first = line.find('^');
+  if (first == std::string_view::npos) return {};
+  const size_t second = line.find('^', first + 1);
+  return line.substr(first + 1,
+                     second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+}
 
 std::string PathField(std::string_view line) { return std::string(SplitFavFields(line)[0]); }
 
@@ -56,9 +62,17 @@ constexpr std::array<std::string_view, kKeyCount> LoadedKeys = {
     SettingKey::FontName,    SettingKey::EnableHotCorner, SettingKey::EnableNotifications,
     SettingKey::SizeTop,     SettingKey::Redirect1,       SettingKey::Redirect2};
 
-// The values of every loaded key, found in one pass from the end of the
-// list: a key's value is the Path of the last line tagged with it, exactly
-// as SettingValue finds it, but without one scan of the whole list per key.
+// Whether the upper-cased line `upper` may be a settings line: the text
+// after its first caret starts with the prefix. Most lines are bookmarks and
+// are passed over without cutting out their tag.
+bool HasSettingsPrefix(std::string_view upper, std::string_view upperPrefix) {
+  const size_t caret = upper.find('^');
+  return caret != std::string_view::npos && upper.compare(caret + 1, upperPrefix.size(), upperPrefix) == 0;
+}
+
+// The values of every loaded key, found in one pass over the list: a key's
+// value is the Path of its winning line, exactly as SettingValue finds it,
+// but without one scan of the whole list per key.
 std::array<std::string, kKeyCount> LastValues(const LineList& FavList) {
   std::array<std::string, kKeyCount> upperKeys;
   for (size_t k = 0; k < upperKeys.size(); ++k) upperKeys[k] = ToUpperUtf8(LoadedKeys[k]);
@@ -66,21 +80,13 @@ std::array<std::string, kKeyCount> LastValues(const LineList& FavList) {
 
   std::array<int, kKeyCount> found;
   found.fill(-1);
-  int missing = kKeyCount;
-  for (int i = FavList.count() - 1; i >= 0 && missing > 0; --i) {
-    // Most lines are bookmarks: look past the first caret only as far as the
-    // prefix before cutting out the whole tag.
+  for (int i = 0; i < FavList.count(); ++i) {
     const std::string_view line = FavList.upper(i);
-    const size_t caret = line.find('^');
-    if (caret == std::string_view::npos || line.compare(caret + 1, upperPrefix.size(), upperPrefix) != 0)
-      continue;
+    if (!HasSettingsPrefix(line, upperPrefix)) continue;
     const std::string_view tag = TagField(line);
     for (size_t k = 0; k < upperKeys.size(); ++k) {
       if (tag != upperKeys[k]) continue;
-      if (found[k] < 0) {
-        found[k] = i;
-        --missing;
-      }
+      if (found[k] < 0 || SettingLineWins(FavList[i], FavList[found[k]])) found[k] = i;
       break;
     }
   }
@@ -142,9 +148,21 @@ int ReadWholeNumber(std::string_view text, int fallback) {
   return value;
 }
 
+bool SettingLineWins(std::string_view candidate, std::string_view current) {
+  const std::string_view candidateDate = SplitFavFields(candidate)[4];
+  const std::string_view currentDate = SplitFavFields(current)[4];
+  if (candidateDate != currentDate) return candidateDate > currentDate;
+  return candidate > current;
+}
+
 std::string SettingValue(const LineList& FavList, std::string_view key) {
-  const int i = FindFavByTag(FavList, key);
-  return i < 0 ? std::string() : PathField(FavList[i]);
+  const std::string upperKey = ToUpperUtf8(key);
+  int found = -1;
+  for (int i = 0; i < FavList.count(); ++i) {
+    if (TagField(FavList.upper(i)) != upperKey) continue;
+    if (found < 0 || SettingLineWins(FavList[i], FavList[found])) found = i;
+  }
+  return found < 0 ? std::string() : PathField(FavList[found]);
 }
 
 Settings ReadSettings(const LineList& FavList, const std::function<bool(const std::string&)>& fontInstalled) {

@@ -54,8 +54,15 @@ std::string ColorToText(Color color);
 // fit in 32 bits, nothing else (no spaces); anything else gives `fallback`.
 int ReadWholeNumber(std::string_view text, int fallback);
 
-// Value of a settings key: the Path of the last line whose Tag equals `key`
-// ignoring case; empty when there is none.
+// Among lines with the same settings key, whether `candidate` wins over
+// `current`: the later DateM (compared as text) wins, then the greater line
+// byte for byte. The winner depends on the lines alone, never on where they
+// stand: every save writes FavList in the current sort order, and the date
+// orders break ties at random.
+bool SettingLineWins(std::string_view candidate, std::string_view current);
+
+// Value of a settings key: the Path of the winning line (SettingLineWins)
+// among those whose Tag equals `key` ignoring case; empty when there is none.
 std::string SettingValue(const LineList& FavList, std::string_view key);
 
 // Every settings global from FavList, with the defaults for missing or

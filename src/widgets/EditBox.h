@@ -19,6 +19,19 @@ class EditBox : public QPlainTextEdit {
   // reads as a line feed, which is how the box shows it.
   QString rawText() const;
 
+  // Text of a stored line (a bookmark's path or tag). A short text is shown
+  // at once. A long one is kept as given and laid out only when the box is
+  // shown, in pieces of a few thousand characters, because Qt lays out a
+  // paragraph whole and a megabyte of it takes seconds on every keystroke
+  // and resize; until the box is shown its document stays empty, so read
+  // the box with rawText(). In a box without line breaks the pieces read
+  // back as one line; a line break pasted into such a piece is dropped.
+  void setRawText(const QString& text);
+  // The exact text of the box: what setRawText() was given while it is
+  // unedited, else what the user made of it, no-break spaces kept (which
+  // toPlainText() turns into plain spaces).
+  QString rawText() const;
+
  Q_SIGNALS:
   void keyUp(int key, Qt::KeyboardModifiers modifiers);
   void mouseEntered();
@@ -29,7 +42,24 @@ class EditBox : public QPlainTextEdit {
   void keyReleaseEvent(QKeyEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+  // Pasting and dropping: only text goes in. An empty clipboard hands Qt
+  // 6.4 data without any format, which its own insertion does not survive.
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  // Copying from a text shown in pieces gives it without the piece breaks.
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
+  void layOutRawText();
+  void onDocumentChange(int position, int removed);
+
   bool lineBreaksAllowed_ = true;
+  QString rawText_;
+  bool rawPending_ = false;  // set but not yet laid out
+  bool rawCurrent_ = false;  // the document still holds rawText_ unedited
+  bool pieced_ = false;      // the document holds rawText_ in pieces
+  bool settingRaw_ = false;  // the box itself is filling its document
+  int documentChars_ = 1;    // characterCount() after the last change
 };

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-ImageSurface::ImageSurface(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+ImageSurface::ImageSurface(QWidget* parent) : QWidget(parent) {}
 
 void ImageSurface::setImageSize(int w, int h) {
   w = std::max(w, 1);
@@ -12,9 +12,13 @@ void ImageSurface::setImageSize(int w, int h) {
   if (image_.width() == w && image_.height() == h) return;
   image_ = QImage(w, h, QImage::Format_RGB32);
   image_.fill(Qt::black);
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ImageSurface::paintEvent(QPaintEvent*) {
+  // Until it has a picture the surface is see-through, so its panel's
+  // caption ("Loading" on the image viewer) shows.
+  if (image_.isNull()) return;
   QPainter painter(this);
   painter.fillRect(rect(), palette().color(QPalette::Window));
   painter.drawImage(0, 0, image_);

@@ -13,7 +13,8 @@ class ImageSurface : public QWidget {
 
   QImage& image() { return image_; }
   const QImage& image() const { return image_; }
-  // A new picture of w x h, black until drawn. Null until first sized.
+  // A new picture of w x h, black until drawn. Null until first sized; a
+  // surface without a picture draws nothing and shows what lies beneath.
   void setImageSize(int w, int h);
 
  Q_SIGNALS:

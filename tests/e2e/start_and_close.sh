@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program beside a links.txt full of awkward bytes, waits for
-# its window to take its configured size, presses the close button, and
-# checks the file is byte for byte what it was.
+# its window to take its configured size, checks the names the desktop sees,
+# presses the close button, and checks the file is byte for byte what it was.
 # usage: start_and_close.sh path/to/tagvane source-dir
 set -euo pipefail
 binary=$1
@@ -30,6 +30,17 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
   app=$!
   wait_for_window || { kill $app; exit 1; }
+  # The caption is the program name alone; the version goes with the class.
+  name() { xprop -id "$window" "$1" | sed -n "s/^[^=]*= //p"; }
+  for _ in $(seq 50); do [ "$(name _NET_WM_NAME)" = "\"Tagvane\"" ] && break; sleep 0.1; done
+  for property in _NET_WM_NAME WM_NAME; do
+    if [ "$(name $property)" != "\"Tagvane\"" ]; then
+      echo "FAIL: $property is $(name $property), not \"Tagvane\""; kill $app; exit 1
+    fi
+  done
+  if [ "$(name WM_CLASS)" != "\"tagvane\", \"Tagvane\"" ]; then
+    echo "FAIL: WM_CLASS is $(name WM_CLASS)"; kill $app; exit 1
+  fi
   close_window $app
 '
 if ! cmp "$dir/links.before" "$dir/links.txt"; then

@@ -6,6 +6,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
 #include "settings/Translation.h"
+#include "view/ViewBuild.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ class TestSettings : public QObject {
   void wholeNumber_data();
   void wholeNumber();
   void emptyListGivesDefaults();
-  void laterDuplicateWins();
+  void duplicateKey_data();
+  void duplicateKey();
+  void duplicateKeyIgnoresEverySort();
   void keyIgnoresCase();
   void onlyTheTagFieldIsAKey();
   void sizeMainWindowValue_data();
@@ -132,15 +135,74 @@ void TestSettings::emptyListGivesDefaults() {
   QVERIFY(SettingValue(LineList(), SettingKey::SearchF1).empty());
 }
 
-void TestSettings::laterDuplicateWins() {
+namespace {
+
+std::string DatedLine(std::string_view value, std::string_view tag, std::string_view dateM) {
+  return std::string(value) + "^" + std::string(tag) + "^0^23.01.01 10:00:00^" + std::string(dateM);
+}
+
+}  // namespace
+
+void TestSettings::duplicateKey_data() {
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::addColumn<QString>("winner");
+  const auto row = [](const char* name, const std::string& a, const std::string& b, const std::string& w) {
+    QTest::newRow(name) << Q(a) << Q(b) << Q(w);
+  };
+  const std::string older = DatedLine("#FF0000", SettingKey::ColorMain, "23.04.01 10:00:00");
+  const std::string newer = DatedLine("#00FF00", SettingKey::ColorMain, "23.04.02 10:00:00");
+  row("the later date wins, listed last", older, newer, "#00FF00");
+  row("the later date wins, listed first", newer, older, "#00FF00");
+  const std::string red = DatedLine("#FF0000", SettingKey::ColorMain, "23.04.01 10:00:00");
+  const std::string green = DatedLine("#00FF00", "-settings-color-main", "23.04.01 10:00:00");
+  row("same date: the greater line wins", red, green, "#FF0000");
+  row("same date, other order", green, red, "#FF0000");
+  // A missing date is the earliest of all.
+  row("undated loses", "#123456^-settings-Color-Main", older, "#FF0000");
+  // Equal up to the count field: still one winner.
+  row("lines differ past the path", DatedLine("#0000FF", SettingKey::ColorMain, "23.04.01 10:00:00"),
+      "#0000FF^-settings-Color-Main^7^23.01.01 10:00:00^23.04.01 10:00:00", "#0000FF");
+}
+
+void TestSettings::duplicateKey() {
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  QFETCH(QString, winner);
   const LineList list =
-      MakeList({Line("60", SettingKey::SizeMainWindow), Line("#FF0000", SettingKey::ColorMain),
-                Line("https://a.example/", "web"), Line("70", SettingKey::SizeMainWindow),
-                Line("#00FF00", "-settings-color-main"), Line("note", ".text")});
-  const Settings s = ReadSettings(list, DejaVuOnly);
-  QCOMPARE(s.SizeMainWindow, 70);
-  QCOMPARE(s.ColorMain, Color(0x00FF00));
-  QCOMPARE(SettingValue(list, SettingKey::SizeMainWindow), std::string("70"));
+      MakeList({first.toStdString(), Line("https://a.example/", "web"), second.toStdString()});
+  QCOMPARE(Q(SettingValue(list, SettingKey::ColorMain)), winner);
+  QCOMPARE(ReadSettings(list, DejaVuOnly).ColorMain, TextToColor(winner.toStdString()));
+}
+
+void TestSettings::duplicateKeyIgnoresEverySort() {
+  // Duplicates with equal dates, the case that flipped: the date sorts
+  // order such ties at random.
+  const std::string date = "23.04.01 10:00:00";
+  LineList list = MakeList({
+      DatedLine("#202020", SettingKey::ColorMain, date),
+      DatedLine("https://b.example/", "web", "23.03.01 10:00:00"),
+      DatedLine("#303030", SettingKey::ColorMain, date),
+      DatedLine("#101010", "-SETTINGS-COLOR-MAIN", date),
+      DatedLine("60", SettingKey::SizeMainWindow, date),
+      DatedLine("https://a.example/", "web", "23.03.02 10:00:00"),
+      DatedLine("70", SettingKey::SizeMainWindow, date),
+      DatedLine("https://s%s.example/", SettingKey::SearchF1, date),
+      DatedLine("https://r%s.example/", SettingKey::SearchF1, date),
+  });
+  const auto check = [&list](const char* when) {
+    const Settings s = ReadSettings(list, DejaVuOnly);
+    QVERIFY2(s.ColorMain == TextToColor("#303030"), when);
+    QVERIFY2(s.SizeMainWindow == 70, when);
+    QVERIFY2(SettingValue(list, SettingKey::SearchF1) == "https://s%s.example/", when);
+  };
+  check("before sorting");
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round)
+    for (const char* sortBy : {"path", "tag", "count", "datea", "datem"}) {
+      QVERIFY(SortFavList(list, sortBy, random));
+      check(sortBy);
+    }
 }
 
 void TestSettings::keyIgnoresCase() {

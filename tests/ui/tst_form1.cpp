@@ -9,6 +9,7 @@
 #include "app/ui/WindowChrome.h"
 #include "platform/fake/FakeDesktop.h"
 #include "store/ui/LinksOps.h"
+#include "view/ui/ViewOps.h"
 
 namespace {
 
@@ -48,10 +49,13 @@ class TestForm1 : public QObject {
   void init();
   void cleanup();
 
+  void loadingShowsUntilTheStartSequence();
   void startSequenceLoadsFilesAndSetsCaptions();
   void componentTreeHasEveryPart();
   void themeMetricsForTheConfiguredSize();
   void resizeButtonToggles();
+  void handEditedSizeKeepsWindowUsable_data();
+  void handEditedSizeKeepsWindowUsable();
   void hotCorner_data();
   void hotCorner();
   void stayOnTopEndsWhenActiveAgain();
@@ -60,6 +64,7 @@ class TestForm1 : public QObject {
   void closingWritesNothing();
   void unreadableFileIsNeverSavedOver();
   void failedSaveIsReported();
+  void longLineIsHeldWhole();
 
  private:
   void start();
@@ -88,6 +93,30 @@ void TestForm1::start() {
   form_->TimerStartTimer();
 }
 
+void TestForm1::loadingShowsUntilTheStartSequence() {
+  form_ = std::make_unique<TForm1>(fake_->desktop(), dir_->path().toStdString() + "/");
+  form_->show();
+  TForm1& f = *form_;
+  QVERIFY(f.PanelImageViewer->isVisible());
+  QCOMPARE(f.PanelImageViewer->caption(), QStringLiteral("Loading"));
+  // Text stands out from the background in the middle of the window, and
+  // nothing else is drawn.
+  const QImage shot = f.grab().toImage();
+  const int background = qGray(f.PanelImageViewer->palette().color(QPalette::Window).rgb());
+  const auto inkIn = [&shot, background](const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        count += std::abs(qGray(shot.pixel(x, y)) - background) > 100;
+    return count;
+  };
+  QVERIFY(inkIn(QRect(shot.width() / 2 - 60, shot.height() / 2 - 15, 120, 30)) > 20);
+  QCOMPARE(inkIn(QRect(0, 0, 100, 100)), 0);
+
+  f.TimerStartTimer();
+  QVERIFY(f.PanelImageViewer->isHidden());
+}
+
 void TestForm1::startSequenceLoadsFilesAndSetsCaptions() {
   start();
   TForm1& f = *form_;
@@ -105,6 +134,8 @@ void TestForm1::startSequenceLoadsFilesAndSetsCaptions() {
   QCOMPARE(f.PanelShowText->toolTip(), QStringLiteral(".text"));
   QCOMPARE(f.PanelSite->caption(), QStringLiteral("Tagvane 2023.04"));
   QCOMPARE(f.windowTitle(), QStringLiteral("Tagvane"));
+  // A display name would be appended to the caption on the desktop.
+  QVERIFY(!QGuiApplication::applicationDisplayName().contains(QStringLiteral("2023.04")));
   QVERIFY(!f.TimerStart->isActive());
   QVERIFY(f.TimerClip->isActive());
   QCOMPARE(f.TimerClip->interval(), 800);
@@ -115,8 +146,8 @@ void TestForm1::startSequenceLoadsFilesAndSetsCaptions() {
   QVERIFY(f.PanelMinimize->isHidden());
   QCOMPARE(f.state.settings.SizeLine, 2);
   // The newest line first, selected, and its fields in the edit boxes.
-  QCOMPARE(f.MemoPath->toPlainText(), QStringLiteral("https://b.example/"));
-  QCOMPARE(f.MemoTag->toPlainText(), QStringLiteral("news"));
+  QCOMPARE(f.MemoPath->rawText(), QStringLiteral("https://b.example/"));
+  QCOMPARE(f.MemoTag->rawText(), QStringLiteral("news"));
 }
 
 void TestForm1::componentTreeHasEveryPart() {
@@ -133,7 +164,23 @@ void TestForm1::componentTreeHasEveryPart() {
                           name.endsWith(QLatin1String("LL"));
     QVERIFY2((vertical ? strip->width() : strip->height()) == 2, qPrintable(name));
     QCOMPARE(strip->background(), QColor(0x50, 0x50, 0x60));
+    // Each strip runs along the whole edge of its panel, side panels or not.
+    const QSize parent = strip->parentWidget()->size();
+    const QRect r = strip->geometry();
+    if (vertical) {
+      QVERIFY2(r.top() == 0 && r.height() == parent.height(), qPrintable(name));
+      const bool right = name.endsWith(QLatin1String("LineR"));
+      QVERIFY2(right ? r.right() == parent.width() - 1 : r.left() == 0, qPrintable(name));
+    } else {
+      QVERIFY2(r.left() == 0 && r.width() == parent.width(), qPrintable(name));
+      const bool bottom = name.endsWith(QLatin1String("LB")) || name.endsWith(QLatin1String("LB2")) ||
+                          name.endsWith(QLatin1String("LineB"));
+      if (bottom) QVERIFY2(r.bottom() == parent.height() - 1, qPrintable(name));
+    }
   }
+  // The title-bar buttons stand on the title bar's strip, not beside it.
+  QCOMPARE(f.PanelClose->geometry().bottom(), f.PanelTopLB->y() - 1);
+  QCOMPARE(f.PanelTopLB->width(), f.width());
   for (const char* name : {"PanelLinks", "PanelMain", "PanelTop", "ImageSearch", "MemoSearch",
                            "PanelSortMenu", "PanelInfo", "MemoTag", "MemoPath", "PanelFilesBottom",
                            "MemoRenameFile", "ImageViewer", "MemoTextViewer", "TimerStart"})
@@ -181,6 +228,37 @@ void TestForm1::resizeButtonToggles() {
   fake_->screen.work = {0, 30, 1920, 1050};
   ApplyWindowSize(f, 0.8f);
   QCOMPARE(f.geometry(), QRect(192, 105, 1536, 840));
+}
+
+void TestForm1::handEditedSizeKeepsWindowUsable_data() {
+  QTest::addColumn<QByteArray>("value");
+  QTest::addColumn<QRect>("window");
+  QTest::newRow("99999") << QByteArray("99999") << QRect(0, 0, 1920, 1080);
+  QTest::newRow("150") << QByteArray("150") << QRect(0, 0, 1920, 1080);
+  QTest::newRow("0") << QByteArray("0") << QRect(720, 360, 480, 360);
+  QTest::newRow("-5") << QByteArray("-5") << QRect(720, 360, 480, 360);
+}
+
+void TestForm1::handEditedSizeKeepsWindowUsable() {
+  QFETCH(QByteArray, value);
+  QFETCH(QRect, window);
+  const QByteArray links =
+      QByteArray(kLinks) + value + "^-settings-Size-Main-Window^0^23.04.01 10:00:00^23.04.01 10:00:00\n";
+  WriteAll(dir_->filePath(QStringLiteral("links.txt")), links);
+  start();
+  TForm1& f = *form_;
+  QCOMPARE(f.state.settings.SizeMainWindow, value.toInt());
+  QCOMPARE(f.geometry(), window);
+  // The drawn surfaces follow the window, not the number.
+  QVERIFY(f.ImageSearch->image().width() <= 43 * (1920 / 42));
+  QCOMPARE(f.PanelClose->geometry().right(), f.PanelTop->width() - 1);
+  QVERIFY(f.PanelClose->width() >= 16);
+  QVERIFY(f.PanelTop->height() >= 15);
+  // F11 still goes to the whole screen and back.
+  QTest::keyClick(&f, Qt::Key_F11);
+  QTest::keyClick(&f, Qt::Key_F11);
+  QCOMPARE(f.geometry(), window);
+  QCOMPARE(ReadAll(dir_->filePath(QStringLiteral("links.txt"))), links);
 }
 
 void TestForm1::hotCorner_data() {
@@ -264,12 +342,12 @@ void TestForm1::headersResort() {
   QCOMPARE(f.state.ViewList[0].substr(0, 18), std::string("https://a.example/"));
   QTest::mouseClick(f.PanelCompareFavCount, Qt::RightButton);
   QCOMPARE(f.PanelCompareFavCount->caption(), QStringLiteral("= N."));
-  QCOMPARE(f.MemoPath->toPlainText(), QStringLiteral("https://a.example/"));
+  QCOMPARE(f.MemoPath->rawText(), QStringLiteral("https://a.example/"));
 
   // The folders view picks the Downloads folder.
   QTest::mouseClick(f.PanelShowDirs, Qt::LeftButton);
   QCOMPARE(f.MemoSearch->toPlainText(), QStringLiteral(".dir"));
-  QCOMPARE(f.MemoPath->toPlainText(), QStringLiteral("/home/user/Downloads"));
+  QCOMPARE(f.MemoPath->rawText(), QStringLiteral("/home/user/Downloads"));
 }
 
 void TestForm1::closingWritesNothing() {
@@ -306,7 +384,32 @@ void TestForm1::failedSaveIsReported() {
   QCOMPARE(fake_->prompts.messages.size(), size_t(1));
   QVERIFY(fake_->prompts.messages[0].find("missing/links.txt") != std::string::npos);
   QCOMPARE(f.state.FavList.count(), 11);
-  QCOMPARE(f.MemoTag->toPlainText(), QStringLiteral("kept"));
+  QCOMPARE(f.MemoTag->rawText(), QStringLiteral("kept"));
+}
+
+void TestForm1::longLineIsHeldWhole() {
+  // The newest bookmark, selected at start: a path of a megabyte.
+  std::string path = "https://long.example/";
+  while (path.size() < 1'000'000) path += "abcdefghij+/"[path.size() % 12];
+  QByteArray links(kLinks);
+  links += QByteArray::fromStdString(path + "^long^0^23.04.30 10:00:00^23.04.30 10:00:00\n");
+  WriteAll(dir_->filePath(QStringLiteral("links.txt")), links);
+  start();
+  TForm1& f = *form_;
+  QCOMPARE(f.MemoPath->rawText(), QString::fromStdString(path));
+  QCOMPARE(f.MemoTag->rawText(), QStringLiteral("long"));
+  // Nothing is laid out while the edit panel is closed, even on a resize.
+  QVERIFY(f.MemoPath->document()->isEmpty());
+  PanelResizeMouseDown(f);
+  QVERIFY(f.MemoPath->document()->isEmpty());
+
+  f.PanelInfo->show();
+  QVERIFY(!f.MemoPath->document()->isEmpty());
+  QCOMPARE(f.MemoPath->rawText(), QString::fromStdString(path));
+  // Another selection while the panel is open replaces the text at once.
+  SelectViewRow(f, 1);
+  QCOMPARE(f.MemoPath->toPlainText(), QStringLiteral("https://b.example/"));
+  QCOMPARE(ReadAll(dir_->filePath(QStringLiteral("links.txt"))), links);
 }
 
 QTEST_MAIN(TestForm1)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QtTest>
 #include <string>
+#include <vector>
 
 #include "app/AppState.h"
 #include "view/ui/ListPainter.h"
@@ -110,6 +111,7 @@ class TestListPainter : public QObject {
   void sortColumnIsHighlighted_data();
   void sortColumnIsHighlighted();
   void longPathIsCutAtTagColumn();
+  void hugeFieldsDrawAsTheirVisiblePart();
   void folderRows_data();
   void folderRows();
   void folderRowIndentedByParentWidth();
@@ -326,6 +328,39 @@ void TestListPainter::longPathIsCutAtTagColumn() {
   // The cut reaches to 2 * UnitX + 8 before the right edge of the surface.
   const int cutRight = image.width() - 2 * m.UnitX - 8;
   QVERIFY(!HasColor(image, QRect(m.ColumnTagX, 0, cutRight - m.ColumnTagX, 22), state.settings.ColorTag));
+}
+
+// A field of a megabyte draws exactly as its first few thousand characters,
+// which already reach past the right edge: the rest could never show.
+void TestListPainter::hugeFieldsDrawAsTheirVisiblePart() {
+  const auto lines = [](size_t length) {
+    const std::string narrow = std::string(length, 'i');
+    return std::vector<std::string>{
+        "https://example.com/" + narrow + "^news^3^^",
+        "https://example.com/^" + narrow + "^3^^",
+        "/" + narrow + "/Music^.dir^0^^",
+        "/home/" + narrow + "^.dir^0^^",
+    };
+  };
+  const auto draw = [this](const std::vector<std::string>& texts) {
+    state.FavList.clear();
+    for (const std::string& text : texts) state.FavList.append(text);
+    state.ViewList = state.FavList;
+    QImage image = listImage();
+    DrawList(image, font, state);
+    return image;
+  };
+  const QImage whole = draw(lines(1'000'000));
+  const QImage head = draw(lines(6000));
+  QCOMPARE(whole, head);
+  // Each long text still runs as far as it may: the path to the tag column,
+  // the tag and the folder name to the scroll strip.
+  const Metrics& m = state.metrics;
+  const Settings& c = state.settings;
+  const int strip = lineRight(whole);
+  QVERIFY(HasColor(whole, QRect(m.ColumnTagX - 20, 0, 20, 22), c.ColorMainText));
+  QVERIFY(HasColor(whole, QRect(strip - 20, m.RowHeight, 20, 22), c.ColorMainText));
+  QVERIFY(HasColor(whole, QRect(strip - 20, 3 * m.RowHeight, 20, 22), c.ColorFolder));
 }
 
 void TestListPainter::folderRows_data() {

@@ -1,6 +1,8 @@
 // The component tree of the window, in creation order within each container.
 // Later panels lie on top of earlier ones; an image surface lies beneath
-// every panel of its container.
+// every panel of its container. Children take their edges in the order they
+// are docked, so a strip along a top or bottom edge is docked before the
+// side children of its panel: it then runs along the whole edge.
 
 #include "app/ui/Form1.h"
 
@@ -73,6 +75,7 @@ void TForm1::CreateComponents() {
   PanelPopup->hide();
 
   // Title bar.
+  PanelTopLB = strip(PanelTop, "PanelTopLB", Dock::Bottom, 632, 2);
   PanelShowText = button(PanelTop, "PanelShowText", Dock::Left, 198, 28, "");
   strip(PanelShowText, "PanelShowTextLineR", Dock::Right, 1, 28);
   PanelShowDirs = button(PanelTop, "PanelShowDirs", Dock::Left, 198, 28, "");
@@ -87,7 +90,6 @@ void TForm1::CreateComponents() {
   strip(PanelResize, "PanelResizeLineL", Dock::Left, 1, 28);
   PanelClose = button(PanelTop, "PanelClose", Dock::Right, 66, 28, "x");
   strip(PanelClose, "PanelCloseLineL", Dock::Left, 1, 28);
-  PanelTopLB = strip(PanelTop, "PanelTopLB", Dock::Bottom, 632, 2);
 
   // Main area.
   PanelBottom = child(PanelMain, "PanelBottom", Dock::Bottom, 632, 188);
@@ -124,6 +126,7 @@ void TForm1::CreateComponents() {
   PanelSearchClose->setAlignment(Qt::AlignLeft);
 
   // Sort header.
+  PanelSortMenuLineB = strip(PanelSortMenu, "PanelSortMenuLineB", Dock::Bottom, 632, 1);
   PanelCompareFavPath = button(PanelSortMenu, "PanelCompareFavPath", Dock::Left, 170, 18, "");
   strip(PanelCompareFavPath, "PanelCompareFavPathLineR", Dock::Right, 1, 18);
   PanelCompareFavTag = button(PanelSortMenu, "PanelCompareFavTag", Dock::Left, 74, 18, "");
@@ -135,7 +138,6 @@ void TForm1::CreateComponents() {
   PanelCompareFavDateM = button(PanelSortMenu, "PanelCompareFavDateM", Dock::Left, 170, 18, "");
   PanelF6 = button(PanelSortMenu, "PanelF6", Dock::Right, 40, 18, "F6");
   strip(PanelF6, "PanelF6LineL", Dock::Left, 1, 18);
-  PanelSortMenuLineB = strip(PanelSortMenu, "PanelSortMenuLineB", Dock::Bottom, 632, 1);
 
   // Bookmark editor.
   PanelInfoLineT = strip(PanelInfo, "PanelInfoLineT", Dock::Top, 296, 1);
@@ -165,9 +167,9 @@ void TForm1::CreateComponents() {
   PanelFilesLL = strip(PanelFiles, "PanelFilesLL", Dock::Left, 2, 128);
   PanelFilesInside = child(PanelFiles, "PanelFilesInside", Dock::Fill, 298, 128);
   PanelFilesDir = child(PanelFilesInside, "PanelFilesDir", Dock::Top, 298, 18);
+  PanelFilesDirLB = strip(PanelFilesDir, "PanelFilesDirLB", Dock::Bottom, 298, 2);
   PanelFilesClose = button(PanelFilesDir, "PanelFilesClose", Dock::Left, 40, 18, "x");
   strip(PanelFilesClose, "PanelFilesCloseLineR", Dock::Right, 1, 18);
-  PanelFilesDirLB = strip(PanelFilesDir, "PanelFilesDirLB", Dock::Bottom, 298, 2);
   PanelFilesBottom = NewPanel(PanelFilesInside, "PanelFilesBottom", 290, 80);
   PanelFilesBottom->move(0, 64);
   PanelFilesBottom->hide();
@@ -181,6 +183,7 @@ void TForm1::CreateComponents() {
   PanelFilesInside->dock(PanelTextViewer, Dock::Fill);
   ImageFiles->lower();
 
+  PanelFilesTopLB = strip(PanelFilesTop, "PanelFilesTopLB", Dock::Bottom, 298, 2);
   PanelFilesUp = button(PanelFilesTop, "PanelFilesUp", Dock::Left, 16, 18, "");
   strip(PanelFilesUp, "PanelFilesUpLineR", Dock::Right, 1, 18);
   PanelSortSize = button(PanelFilesTop, "PanelSortSize", Dock::Left, 18, 18, "");
@@ -191,7 +194,6 @@ void TForm1::CreateComponents() {
   strip(PanelNewFolder, "PanelNewFolderLineR", Dock::Right, 1, 18);
   PanelNewFile = button(PanelFilesTop, "PanelNewFile", Dock::Left, 26, 18, "");
   strip(PanelNewFile, "PanelNewFileLineR", Dock::Right, 1, 18);
-  PanelFilesTopLB = strip(PanelFilesTop, "PanelFilesTopLB", Dock::Bottom, 298, 2);
 
   PanelFilesBottomLT = strip(PanelFilesBottom, "PanelFilesBottomLT", Dock::Top, 290, 2);
   MemoRenameFile = NewEdit(PanelFilesBottom, "MemoRenameFile", 290, 33);
@@ -203,6 +205,7 @@ void TForm1::CreateComponents() {
   PanelFilesBottomLB = strip(PanelFilePath, "PanelFilesBottomLB", Dock::Bottom, 290, 1);
   PanelFilesAction = child(PanelFilesBottom, "PanelFilesAction", Dock::Fill, 290, 25);
   PanelFilesAction->setAlignment(Qt::AlignLeft);
+  PanelFilesBottomLB2 = strip(PanelFilesAction, "PanelFilesBottomLB2", Dock::Bottom, 290, 2);
   PanelMD = button(PanelFilesAction, "PanelMD", Dock::Right, 34, 25, "");
   strip(PanelMD, "PanelMDLineL", Dock::Left, 1, 25);
   PanelFilesToBookmarks = button(PanelFilesAction, "PanelFilesToBookmarks", Dock::Right, 38, 25, "");
@@ -211,7 +214,6 @@ void TForm1::CreateComponents() {
   strip(PanelFilesDel, "PanelFilesDelLineL", Dock::Left, 1, 25);
   PanelImgResize = button(PanelFilesAction, "PanelImgResize", Dock::Right, 32, 25, "");
   strip(PanelImgResize, "PanelImgResizeLineL", Dock::Left, 1, 25);
-  PanelFilesBottomLB2 = strip(PanelFilesAction, "PanelFilesBottomLB2", Dock::Bottom, 290, 2);
 
   PanelTextViewerTop = child(PanelTextViewer, "PanelTextViewerTop", Dock::Top, 298, 10);
   PanelTextClose = button(PanelTextViewerTop, "PanelTextClose", Dock::Left, 170, 10, "X");

@@ -1,6 +1,5 @@
 #include "app/ui/StartUp.h"
 
-#include <QApplication>
 #include <chrono>
 
 #include "app/ui/Form1.h"
@@ -21,7 +20,9 @@ void RunStartSequence(TForm1& form) {
     form.MemoSearch->setFocus();
     form.MemoSearch->selectAll();
   }
-  QApplication::setApplicationDisplayName(QStringLiteral("Tagvane 2023.04"));
+  // The application title ("Tagvane 2023.04") is the program's name and
+  // version, set before the window exists (main.cpp): as a display name, Qt
+  // would append it to every caption.
   form.setWindowTitle(QStringLiteral("Tagvane"));
   form.TimerClip->setInterval(800);
   form.TimerClip->start();

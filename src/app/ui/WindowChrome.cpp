@@ -91,3 +91,12 @@ void TimerResizeTimer(TForm1& form) {
 
   form.PanelClose->setCaption(state.StayOnTop ? QStringLiteral("XX") : QStringLiteral("X"));
 }
+
+void BringToFront(TForm1& form) {
+  if (form.isMinimized())
+    form.showNormal();
+  else
+    form.show();
+  form.raise();
+  form.activateWindow();
+}

@@ -21,3 +21,7 @@ void TimerResizeTimer(TForm1& form);
 // Pins the window above all others, or releases it, without re-creating the
 // native window (which would hide it and lose the focus).
 void SetStayOnTop(TForm1& form, bool onTop);
+
+// Brings the window before all others and gives it the focus: a second start
+// from the same folder asks for it.
+void BringToFront(TForm1& form);

@@ -34,11 +34,42 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The first `maxChars` characters of UTF-8 text, never cut inside one.
+std::string_view LeadingChars(std::string_view text, qsizetype maxChars) {
+  qsizetype chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool startsChar = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (startsChar && ++chars > maxChars) return text.substr(0, i);
+  }
+  return text;
+}
+
+// What can show of a text from x to the right edge: Qt shapes the whole of
+// whatever it is given, clipped or not, and a line of a megabyte took half
+// a second per redraw. A character is at least a pixel wide; two per pixel
+// leave room for combining marks.
+std::string_view VisiblePart(const QPainter& painter, int x, std::string_view text) {
+  const qsizetype room = std::max(painter.device()->width() - x, 0);
+  return LeadingChars(text, 2 * room + 2);
+}
+
 // Text with its top-left corner at (x, y).
 void DrawTextAt(QPainter& painter, int x, int y, std::string_view text, Color color) {
+  text = VisiblePart(painter, x, text);
   if (text.empty()) return;
   painter.setPen(ToQColor(color));
   painter.drawText(x, y + painter.fontMetrics().ascent(), ToQString(text));
+}
+
+// The width of a folder row's parent text. Past three image widths the name
+// is indented off the image whatever the rest measures, so a long parent is
+// measured only as far as that.
+int ParentWidth(const QPainter& painter, std::string_view parent) {
+  const int enough = 3 * painter.device()->width();
+  const std::string_view head = LeadingChars(parent, 2 * static_cast<qsizetype>(enough) + 2);
+  const int width = painter.fontMetrics().horizontalAdvance(ToQString(head));
+  if (head.size() == parent.size() || width >= enough) return width;
+  return painter.fontMetrics().horizontalAdvance(ToQString(parent));
 }
 
 // A folder name coloured by what it looks like: a name with a short
@@ -78,7 +109,7 @@ void DrawFolderRow(QPainter& painter, std::string_view path, const RowBox& box, 
   }
   if (name.empty()) name = path;
 
-  const int w = parent.empty() ? 0 : painter.fontMetrics().horizontalAdvance(ToQString(parent));
+  const int w = parent.empty() ? 0 : ParentWidth(painter, parent);
   const int x = m.FolderRowX + w / 3;
   DrawTextAt(painter, x, box.y0, name, FolderNameColor(name, s));
   VerticalLine(painter, x - 4, box.y0, box.y1, s.ColorNumber);

@@ -96,13 +96,15 @@ void SelectViewRow(TForm1& form, int i) {
   i = WrapRow(i, count);
   state.ListTop = ScrollTopForRow(i, state.ListTop, state.metrics.RowsPerPage);
   state.SelectedFav = state.FavList.lastIndexOf(state.ViewList[i]);
+  // The boxes keep the fields whole but lay a long one out only when the
+  // edit panel shows them.
   if (state.SelectedFav == -1) {
-    form.MemoPath->clear();
-    form.MemoTag->clear();
+    form.MemoPath->setRawText(QString());
+    form.MemoTag->setRawText(QString());
   } else {
     const FavRecord fav = GetFav(state.FavList, state.SelectedFav);
-    form.MemoPath->setPlainText(QString::fromStdString(fav.Path));
-    form.MemoTag->setPlainText(QString::fromStdString(fav.Tag));
+    form.MemoPath->setRawText(QString::fromStdString(fav.Path));
+    form.MemoTag->setRawText(QString::fromStdString(fav.Tag));
   }
   DrawList(form);
 }
