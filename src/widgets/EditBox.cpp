@@ -46,24 +46,6 @@ void EditBox::setColors(const QColor& text, const QColor& background) {
   setPalette(p);
 }
 
-QString EditBox::rawText() const {
-  // What toPlainText() does, except turning a no-break space into a space.
-  QString text = document()->toRawText();
-  for (QChar& c : text) {
-    switch (c.unicode()) {
-      case QChar::ParagraphSeparator:
-      case QChar::LineSeparator:
-      case 0xFDD0:  // beginning of a frame
-      case 0xFDD1:  // end of a frame
-        c = u'\n';
-        break;
-      default:
-        break;
-    }
-  }
-  return text;
-}
-
 void EditBox::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && !lineBreaksAllowed_) {
@@ -145,6 +127,7 @@ QString EditBox::rawText() const {
     if (block != document()->begin() && !pieced_) text += QLatin1Char('\n');
     text += block.text();
   }
+  text.replace(QChar::LineSeparator, u'\n');
   return text;
 }
 

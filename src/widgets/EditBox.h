@@ -14,11 +14,6 @@ class EditBox : public QPlainTextEdit {
   bool lineBreaksAllowed() const { return lineBreaksAllowed_; }
   void setCentered(bool centered);
   void setColors(const QColor& text, const QColor& background);
-  // The text exactly as the box holds it. Unlike toPlainText(), a no-break
-  // space stays one; a paragraph or line separator (from typing or pasting)
-  // reads as a line feed, which is how the box shows it.
-  QString rawText() const;
-
   // Text of a stored line (a bookmark's path or tag). A short text is shown
   // at once. A long one is kept as given and laid out only when the box is
   // shown, in pieces of a few thousand characters, because Qt lays out a
@@ -29,7 +24,9 @@ class EditBox : public QPlainTextEdit {
   void setRawText(const QString& text);
   // The exact text of the box: what setRawText() was given while it is
   // unedited, else what the user made of it, no-break spaces kept (which
-  // toPlainText() turns into plain spaces).
+  // toPlainText() turns into plain spaces). A paragraph or line separator
+  // (from typing or pasting) reads as a line feed, which is how the box
+  // shows it, so a pasted line break is never taken for part of a line.
   QString rawText() const;
 
  Q_SIGNALS:
