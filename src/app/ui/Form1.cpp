@@ -7,6 +7,7 @@
 #include "app/ui/Layers.h"
 #include "app/ui/StartUp.h"
 #include "app/ui/WindowChrome.h"
+#include "clipboard/ui/ClipOps.h"
 #include "settings/ui/Theme.h"
 #include "store/ui/FavEditOps.h"
 #include "store/ui/LinksOps.h"
@@ -125,7 +126,7 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
 
 void TForm1::TimerStartTimer() { RunStartSequence(*this); }
 
-void TForm1::TimerClipTimer() {}
+void TForm1::TimerClipTimer() { ::TimerClipTimer(*this); }
 
 void TForm1::TimerResizeTimer() { ::TimerResizeTimer(*this); }
 
