@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include "app/ui/HelpPanel.h"
 #include "app/ui/Layers.h"
 #include "app/ui/StartUp.h"
 #include "app/ui/WindowChrome.h"
@@ -73,11 +74,11 @@ void TForm1::BindEvents() {
   connect(MemoPopular, &EditBox::clicked, this, [this] { MemoPopularClick(*this); });
   connect(MemoTag, &EditBox::mouseEntered, this, [this] { MemoTagMouseEnter(*this); });
   connect(PanelDelLine, &Panel::mouseDown, this, [this] { PanelDelLineMouseDown(*this); });
+  connect(PanelAbout, &Panel::mouseDown, this, [this] { PanelAboutMouseDown(*this); });
+  connect(PanelSite, &Panel::mouseDown, this, [this] { PanelSiteMouseDown(*this); });
 
-  // Bound now, filled in by the features that own them: the help panel, the
-  // explorer and the viewers.
-  connect(PanelAbout, &Panel::mouseDown, this, [] {});
-  connect(PanelSite, &Panel::mouseDown, this, [] {});
+  // Bound now, filled in by the features that own them: the explorer and
+  // the viewers.
   connect(ImageFiles, &ImageSurface::mouseDown, this, [] {});
   connect(ImageFiles, &ImageSurface::doubleClicked, this, [] {});
   connect(ImageFiles, &ImageSurface::wheel, this, [] {});
