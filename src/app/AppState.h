@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard/ClipCapture.h"
 #include "settings/Metrics.h"
 #include "settings/Settings.h"
 #include "settings/Translation.h"
@@ -36,6 +37,9 @@ struct AppState {
   bool DragActive = false;
   bool WasInactive = false;
   bool StayOnTop = false;
+
+  // The clipboard capture's last decision (TimerClip).
+  CaptureMemo ClipMemo;
 
   Settings settings;
   Metrics metrics;

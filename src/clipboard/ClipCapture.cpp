@@ -48,6 +48,22 @@ ClipCapture DecideCapture(const ClipboardSnapshot& clip, const std::string& Enab
   return capture;
 }
 
+ClipCapture CaptureMemo::Decide(const ClipboardSnapshot& clip, std::uint64_t favVersion,
+                                const std::string& EnableNotifications,
+                                const std::function<bool(const std::string&)>& isWebAddress,
+                                const std::function<int(const std::string&)>& findFavByPath) {
+  if (valid_ && favVersion == favVersion_ && clip.secret == clip_.secret && clip.text == clip_.text)
+    return decision_;
+  const ClipCapture decision = DecideCapture(clip, EnableNotifications, isWebAddress, findFavByPath);
+  valid_ = !decision.addLink;
+  if (valid_) {
+    clip_ = clip;
+    favVersion_ = favVersion;
+    decision_ = decision;
+  }
+  return decision;
+}
+
 std::string ClipboardCaption(std::string_view text) {
   std::string caption(kCaptionPrefix);
   if (text.empty()) {

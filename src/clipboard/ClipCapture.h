@@ -3,6 +3,7 @@
 // clipboard holds. A web address that is not yet a bookmark becomes one
 // (tag "tag1"); otherwise the title bar says what the clipboard holds.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +48,27 @@ struct ClipCapture {
 ClipCapture DecideCapture(const ClipboardSnapshot& clip, const std::string& EnableNotifications,
                           const std::function<bool(const std::string&)>& isWebAddress,
                           const std::function<int(const std::string&)>& findFavByPath);
+
+// Remembers the last tick's decision, so that an idle tick (the same
+// clipboard, the same bookmarks) costs no scan of FavList, which may hold a
+// million lines.
+class CaptureMemo {
+ public:
+  // DecideCapture, or the decision of the last call when `clip` equals its
+  // snapshot and `favVersion` (LineList::version of FavList) is the one it
+  // had. A decision to capture is never reused: adding the link changes
+  // FavList, and the tick after it must look again.
+  ClipCapture Decide(const ClipboardSnapshot& clip, std::uint64_t favVersion,
+                     const std::string& EnableNotifications,
+                     const std::function<bool(const std::string&)>& isWebAddress,
+                     const std::function<int(const std::string&)>& findFavByPath);
+
+ private:
+  bool valid_ = false;
+  ClipboardSnapshot clip_;
+  std::uint64_t favVersion_ = 0;
+  ClipCapture decision_;
+};
 
 // "Clipboard text: " and then "<empty>" for an empty text; for 100 bytes and
 // more its first 20 bytes (fewer when the 20th byte would split a

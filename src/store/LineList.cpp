@@ -13,6 +13,7 @@ void LineList::assign(std::vector<std::string> texts) {
   lines_.clear();
   lines_.reserve(texts.size());
   for (auto& text : texts) lines_.push_back(MakeLine(std::move(text)));
+  ++version_;
 }
 
 int LineList::lastIndexOf(std::string_view text) const {

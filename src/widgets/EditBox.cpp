@@ -52,6 +52,14 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Alt with a letter or digit is a command of the window (Alt+T, Alt+1):
+  // it types nothing. AltGr, which X11 reports without Alt, still types.
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+      !event->text().isEmpty() && event->text().at(0).isPrint()) {
+    event->ignore();
+    return;
+  }
   QPlainTextEdit::keyPressEvent(event);
 }
 

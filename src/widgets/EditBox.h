@@ -1,6 +1,7 @@
 #pragma once
 // A borderless multi-line edit box. With line breaks off, Enter inserts
-// nothing (the window's key handler still sees it).
+// nothing (the window's key handler still sees it); Alt with a printable key
+// never types.
 
 #include <QPlainTextEdit>
 

@@ -19,6 +19,8 @@ class TestClipCapture : public QObject {
   void tick();
   void lookupOnlyForAddresses();
   void secretIsNotRead();
+  void idleTicksSkipTheLookup_data();
+  void idleTicksSkipTheLookup();
 };
 
 namespace {
@@ -140,6 +142,48 @@ void TestClipCapture::secretIsNotRead() {
   clipboard.types = {"text/plain"};
   QVERIFY(!ReadClipboard(clipboard).secret);
   QCOMPARE(clipboard.textReads, 1);
+}
+
+void TestClipCapture::idleTicksSkipTheLookup_data() {
+  QTest::addColumn<QByteArray>("first");
+  QTest::addColumn<QByteArray>("second");
+  QTest::addColumn<bool>("favListChanged");
+  QTest::addColumn<int>("lookups");  // over both ticks
+  QTest::addColumn<bool>("secondAdds");
+
+  const QByteArray known = "https://known.example/";
+  const QByteArray fresh = "https://new.example/";
+  QTest::newRow("same known address") << known << known << false << 1 << false;
+  QTest::newRow("same known address, FavList changed") << known << known << true << 2 << false;
+  QTest::newRow("another address") << known << QByteArray("HTTPS://KNOWN.example/") << false << 2 << false;
+  // Adding changes FavList; until the caller has, the address is looked up again.
+  QTest::newRow("new address is never taken as decided") << fresh << fresh << false << 2 << true;
+  QTest::newRow("plain text twice") << QByteArray("words") << QByteArray("words") << false << 0 << false;
+}
+
+void TestClipCapture::idleTicksSkipTheLookup() {
+  QFETCH(QByteArray, first);
+  QFETCH(QByteArray, second);
+  QFETCH(bool, favListChanged);
+  QFETCH(int, lookups);
+  QFETCH(bool, secondAdds);
+
+  LineList FavList;
+  FavList.append("https://known.example/^music^3^23.01.01 10:00:00^23.01.02 10:00:00");
+  int calls = 0;
+  const auto find = [&](const std::string& path) {
+    ++calls;
+    return FindFavByPath(FavList, path);
+  };
+  CaptureMemo memo;
+  const ClipCapture once =
+      memo.Decide(ClipboardSnapshot{Bytes(first), false}, FavList.version(), "yes", IsWebAddressRule, find);
+  if (favListChanged) FavList.append("other^tag^0^^");
+  const ClipCapture twice =
+      memo.Decide(ClipboardSnapshot{Bytes(second), false}, FavList.version(), "yes", IsWebAddressRule, find);
+  QCOMPARE(calls, lookups);
+  QCOMPARE(twice.addLink, secondAdds);
+  if (first == second && !favListChanged) QCOMPARE(twice.caption, once.caption);
 }
 
 QTEST_APPLESS_MAIN(TestClipCapture)

@@ -221,7 +221,8 @@ void TestForm1::resizeButtonToggles() {
   TForm1& f = *form_;
   QTest::mouseClick(f.PanelResize, Qt::LeftButton);
   QCOMPARE(f.geometry(), QRect(0, 0, 1920, 1080));
-  QTest::keyClick(&f, Qt::Key_F11);
+  // A key arrives at the focused box, as from the keyboard.
+  QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_F11);
   QCOMPARE(f.geometry(), QRect(192, 108, 1536, 864));
 
   // A work area below a top panel is centred as if it began at the top.

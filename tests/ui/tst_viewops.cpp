@@ -124,10 +124,11 @@ void TestViewOps::popupToggles() {
   start(Bookmarks(6));
   TForm1& f = *form_;
   QVERIFY(f.PanelPopup->isHidden());
-  QTest::keyClick(&f, Qt::Key_F12);
+  // A key arrives at the focused box, as from the keyboard.
+  QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_F12);
   QVERIFY(!f.PanelPopup->isHidden());
   QCOMPARE(f.PanelPopup->geometry(), QRect(0, 36, 144, 444));
-  QTest::keyClick(&f, Qt::Key_F12);
+  QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_F12);
   QVERIFY(f.PanelPopup->isHidden());
 }
 

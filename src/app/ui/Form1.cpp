@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
-#include "app/ui/Layers.h"
+#include "app/ui/HelpPanel.h"
 #include "app/ui/StartUp.h"
 #include "app/ui/WindowChrome.h"
+#include "clipboard/ui/ClipOps.h"
+#include "commands/ui/KeyCommands.h"
 #include "settings/ui/Theme.h"
 #include "store/ui/FavEditOps.h"
 #include "store/ui/LinksOps.h"
@@ -72,11 +74,11 @@ void TForm1::BindEvents() {
   connect(MemoPopular, &EditBox::clicked, this, [this] { MemoPopularClick(*this); });
   connect(MemoTag, &EditBox::mouseEntered, this, [this] { MemoTagMouseEnter(*this); });
   connect(PanelDelLine, &Panel::mouseDown, this, [this] { PanelDelLineMouseDown(*this); });
+  connect(PanelAbout, &Panel::mouseDown, this, [this] { PanelAboutMouseDown(*this); });
+  connect(PanelSite, &Panel::mouseDown, this, [this] { PanelSiteMouseDown(*this); });
 
-  // Bound now, filled in by the features that own them: the help panel, the
-  // explorer and the viewers.
-  connect(PanelAbout, &Panel::mouseDown, this, [] {});
-  connect(PanelSite, &Panel::mouseDown, this, [] {});
+  // Bound now, filled in by the features that own them: the explorer and
+  // the viewers.
   connect(ImageFiles, &ImageSurface::mouseDown, this, [] {});
   connect(ImageFiles, &ImageSurface::doubleClicked, this, [] {});
   connect(ImageFiles, &ImageSurface::wheel, this, [] {});
@@ -107,25 +109,11 @@ void TForm1::FormClose() {
   TimerResize->stop();
 }
 
-bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
-  switch (key) {
-    case Qt::Key_Escape:
-      CloseViewers(*this);
-      return true;
-    case Qt::Key_F11:
-      PanelResizeMouseDown(*this);
-      return true;
-    case Qt::Key_F12:
-      PanelMinimizeMouseDown(*this);
-      return true;
-    default:
-      return false;
-  }
-}
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) { RunKeyDown(*this, key, modifiers); }
 
 void TForm1::TimerStartTimer() { RunStartSequence(*this); }
 
-void TForm1::TimerClipTimer() {}
+void TForm1::TimerClipTimer() { ::TimerClipTimer(*this); }
 
 void TForm1::TimerResizeTimer() { ::TimerResizeTimer(*this); }
 
@@ -145,17 +133,23 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && !closed_) {
-    // A key not taken by the focused box travels up to its parents; the
-    // window handles it once, at its first stop.
-    QWidget* target = QApplication::focusWidget();
-    if (!target) target = this;
-    if (watched == target && target->window() == this) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      // Errors of a key command are dropped: the window goes on.
-      try {
-        if (FormKeyDown(key->key(), key->modifiers())) return true;
-      } catch (...) {
+  if (event->type() == QEvent::KeyPress && !closed_ && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    // A key the focused box does not take travels up through its parents to
+    // the window. It is handled once, at its first stop, even when its
+    // command moved the focus to one of those parents or away.
+    if (event == keyEvent_ && keyStop_ && widget == keyStop_->parentWidget()) {
+      keyStop_ = widget;
+    } else {
+      // Where the window delivers a key first: its focused box, also while
+      // the window is not the active one.
+      QWidget* target = focusWidget();
+      if (!target) target = this;
+      if (widget == target) {
+        keyEvent_ = event;
+        keyStop_ = widget;
+        auto* key = static_cast<QKeyEvent*>(event);
+        FormKeyDown(key->key(), key->modifiers());
       }
     }
   }

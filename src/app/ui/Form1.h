@@ -4,6 +4,7 @@
 // state; the operations live in their subsystems' files.
 
 #include <QFileSystemWatcher>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -145,7 +146,8 @@ class TForm1 : public QWidget {
   // Event handlers. Those whose behaviour comes later do nothing yet.
   void FormCreate();
   void FormClose();
-  bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  // Sees every key press before the focused box, which still receives it.
+  void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   void TimerStartTimer();
   void TimerClipTimer();
   void TimerResizeTimer();
@@ -162,4 +164,8 @@ class TForm1 : public QWidget {
 
   DockLayout layout_;
   bool closed_ = false;
+  // The key press last handled and the widget it was last seen at, to tell
+  // its way up through the parents from a new press.
+  const QEvent* keyEvent_ = nullptr;
+  QPointer<QWidget> keyStop_;
 };

@@ -11,3 +11,8 @@ class TForm1;
 // a stored bookmark path). Texts shorter than two bytes, and texts that are
 // neither an address nor an existing path, are ignored without a message.
 void OpenFav(TForm1& form, const std::string& path);
+
+// The same without counting a visit: for a link that was just deleted
+// (Alt+X), whose count would otherwise land on whichever bookmark is
+// selected after the delete.
+void OpenFavUncounted(TForm1& form, const std::string& path);

@@ -65,7 +65,7 @@ struct TestWindow {
 
   // A key as a person presses it: to the box with the focus.
   void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = form->focusWidget();
     QTest::keyClick(target ? target : form.get(), key, modifiers);
   }
 

@@ -1,0 +1,39 @@
+#include "clipboard/ui/ClipOps.h"
+
+#include "app/ui/Form1.h"
+#include "clipboard/ClipCapture.h"
+#include "platform/qt/QtText.h"
+#include "store/FavRecord.h"
+#include "store/Visit.h"
+#include "store/ui/FavEditOps.h"
+#include "store/ui/LinksOps.h"
+
+namespace {
+
+ClipCapture Decide(AppState& state, const ClipboardSnapshot& clip) {
+  return state.ClipMemo.Decide(
+      clip, state.FavList.version(), state.settings.EnableNotifications,
+      [](const std::string& text) { return IsWebAddress(text); },
+      [&state](const std::string& path) { return FindFavByPath(state.FavList, path); });
+}
+
+}  // namespace
+
+void TimerClipTimer(TForm1& form) {
+  AppState& state = form.state;
+  const ClipboardSnapshot clip = ReadClipboard(*form.desktop.clipboard);
+  ClipCapture capture = Decide(state, clip);
+  if (capture.addLink) {
+    // Another program, such as a second Tagvane, may have stored the same
+    // address since links.txt was last read.
+    const std::uint64_t before = state.FavList.version();
+    SyncWithDisk(form);
+    if (state.FavList.version() != before) capture = Decide(state, clip);
+  }
+  if (capture.caption) form.PanelTop->setCaption(toQString(*capture.caption));
+  if (!capture.addLink) return;
+  // A save that fails has told the user; the line stays in FavList, so the
+  // next tick shows it as existing instead of adding it again.
+  if (AddLink(form, clip.text) && capture.notify)
+    form.desktop.notifier->notify(std::string(), clip.text, kCaptureNoticeMs);
+}

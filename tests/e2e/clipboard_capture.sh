@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# An address copied by another program becomes a bookmark tagged "tag1"
+# within two ticks of the clipboard timer (800 ms each), and only once.
+# usage: clipboard_capture.sh path/to/tagvane source-dir
+set -euo pipefail
+binary=$1
+source_dir=$2
+
+source "$(dirname "$0")/support/window.sh"
+dir=$(make_program_dir "$binary")
+trap 'rm -rf "$dir"' EXIT
+cp "$source_dir/data/language.txt" "$dir/"
+{
+  printf 'https://a.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
+  printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+} > "$dir/links.txt"
+
+export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")")
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+  set -euo pipefail
+  source "$TAGVANE_E2E/support/window.sh"
+  cd "$TAGVANE_DIR"
+  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
+  app=$!
+  wait_for_window || { kill $app; exit 1; }
+  address="https://copied.example/path?q=1&r=2"
+  start=$(date +%s%N)
+  printf %s "$address" | xclip -selection clipboard -quiet &
+  clip=$!
+  # Two ticks, and a little for a busy machine.
+  deadline=$((start + 2400000000))
+  found=""
+  while [ "$(date +%s%N)" -lt "$deadline" ]; do
+    if grep -qF "$address^tag1^0^" links.txt; then found=yes; break; fi
+    sleep 0.05
+  done
+  echo "after $((($(date +%s%N) - start) / 1000000)) ms: ${found:-not found}"
+  # Later ticks find it stored and add nothing.
+  sleep 1.7
+  echo "lines=$(grep -cF "$address^" links.txt || true)" > result
+  echo "found=${found:-no}" >> result
+  kill $clip 2>/dev/null || true
+  close_window $app
+'
+failures=0
+expect() {  # name, expected, actual
+  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
+}
+expect "the copied address is stored with tag1 within two ticks" "found=yes" "$(grep found= "$dir/result")"
+expect "and stored once" "lines=1" "$(grep lines= "$dir/result")"
+echo "$((2 - failures)) passed, $failures failed"
+[ "$failures" = 0 ]
