@@ -12,10 +12,13 @@
 
 #include "app/AppState.h"
 #include "platform/Desktop.h"
+#include "platform/FileSystem.h"
 #include "widgets/DockLayout.h"
 #include "widgets/EditBox.h"
 #include "widgets/ImageSurface.h"
 #include "widgets/Panel.h"
+
+class FolderSizeScan;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -28,6 +31,9 @@ class TForm1 : public QWidget {
 
   AppState state;
   Desktop desktop;
+  // The explorer's renames, removals and reads; tests put a double here to
+  // make them fail.
+  FileSystem* Files = &RealFileSystem();
 
   // Top level
   Panel* PanelLinks = nullptr;
@@ -133,6 +139,8 @@ class TForm1 : public QWidget {
   // links.txt on disk, followed from the start sequence on (store/ui/LinksOps).
   QFileSystemWatcher* LinksWatcher = nullptr;
   QTimer* TimerReload = nullptr;
+  // Counts a folder tree for the file panel in the background (explorer/ui).
+  FolderSizeScan* FolderScan = nullptr;
 
   // The thin separator strips, in the order the theme styles them.
   std::vector<Panel*> separators;
