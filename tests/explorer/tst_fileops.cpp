@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <cerrno>
 
-#include "TreeFixture.h"
+#include "../support/TreeFixture.h"
 #include "explorer/EntryDelete.h"
 #include "explorer/FileDigest.h"
 #include "explorer/FileInfo.h"
