@@ -258,6 +258,12 @@ void TestFileOps::md5ReadError() {
 
   QVERIFY(!Md5OfFile(tree.path("gone"), RealFileSystem()).Ok);
   QCOMPARE(Md5OfFile(tree.path("gone"), RealFileSystem()).Error, ENOENT);
+
+  // Stopped (the window closing while it hashes): no digest.
+  std::stop_source stop;
+  stop.request_stop();
+  const Md5Result stopped = Md5OfFile(file, RealFileSystem(), stop.get_token());
+  QVERIFY(!stopped.Ok && stopped.Cancelled && stopped.Digest.empty());
 }
 
 void TestFileOps::newTextFile() {

@@ -8,9 +8,9 @@
 #include "explorer/FileInfo.h"
 #include "explorer/FileTime.h"
 #include "explorer/SizeText.h"
+#include "explorer/ui/BackgroundJob.h"
 #include "explorer/ui/EntryOps.h"
 #include "explorer/ui/FileInfoPanel.h"
-#include "explorer/ui/FolderSizeScan.h"
 #include "platform/fake/FakeFileSystem.h"
 #include "support/ExplorerWindow.h"
 #include "view/ui/ListPainter.h"
@@ -359,12 +359,17 @@ void TestExplorerOps::md5Message() {
   w().startWith({});
   openPanel("abc.txt");
   w().click(f().PanelMD);
-  QCOMPARE(w().fake.prompts.messages,
-           std::vector<std::string>{file + "\n\nMD5: 900150983cd24fb0d6963f7d28e17f72"});
+  // Hashed in the background: the button says so until the message comes.
+  QVERIFY(w().fake.prompts.messages.empty());
+  QCOMPARE(f().PanelMD->caption(), QStringLiteral("MD5 …"));
+  QTRY_COMPARE(w().fake.prompts.messages,
+               std::vector<std::string>{file + "\n\nMD5: 900150983cd24fb0d6963f7d28e17f72"});
+  QCOMPARE(f().PanelMD->caption(), QStringLiteral("MD5"));
 
   // A folder has no digest.
   openPanel("sub");
   PanelMDMouseDown(f());
+  QTest::qWait(20);
   QCOMPARE(w().fake.prompts.messages.size(), size_t(1));
 }
 

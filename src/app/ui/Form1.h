@@ -18,7 +18,7 @@
 #include "widgets/ImageSurface.h"
 #include "widgets/Panel.h"
 
-class FolderSizeScan;
+class BackgroundJob;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -139,8 +139,10 @@ class TForm1 : public QWidget {
   // links.txt on disk, followed from the start sequence on (store/ui/LinksOps).
   QFileSystemWatcher* LinksWatcher = nullptr;
   QTimer* TimerReload = nullptr;
-  // Counts a folder tree for the file panel in the background (explorer/ui).
-  FolderSizeScan* FolderScan = nullptr;
+  // The explorer's work that takes long, in the background (explorer/ui):
+  // counting a folder tree for the file panel, hashing a file.
+  BackgroundJob* FolderScan = nullptr;
+  BackgroundJob* DigestJob = nullptr;
 
   // The thin separator strips, in the order the theme styles them.
   std::vector<Panel*> separators;

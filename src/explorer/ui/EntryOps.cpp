@@ -7,6 +7,7 @@
 #include "explorer/FileOps.h"
 #include "explorer/FileRecord.h"
 #include "explorer/FileTime.h"
+#include "explorer/ui/BackgroundJob.h"
 #include "explorer/ui/FileListOps.h"
 #include "platform/qt/QtText.h"
 #include "settings/Translation.h"
@@ -77,7 +78,19 @@ void PanelFilesToBookmarksMouseDown(TForm1& form) {
 void PanelMDMouseDown(TForm1& form) {
   const std::string path = form.state.ExplorerPath;
   if (PathSize(path) < 0) return;
-  form.desktop.prompts->message(Md5MessageText(path, Md5OfFile(path, *form.Files)));
+  if (!form.DigestJob) form.DigestJob = new BackgroundJob(&form);
+  // A file of gigabytes takes seconds: the window stays usable meanwhile and
+  // the button says that it is at work. A second press starts afresh.
+  form.PanelMD->setCaption(QStringLiteral("MD5 …"));
+  FileSystem* files = form.Files;
+  form.DigestJob->start([&form, path, files](std::stop_token stop) -> BackgroundJob::Finish {
+    const Md5Result digest = Md5OfFile(path, *files, stop);
+    if (digest.Cancelled) return {};
+    return [&form, path, digest] {
+      form.PanelMD->setCaption(QStringLiteral("MD5"));
+      form.desktop.prompts->message(Md5MessageText(path, digest));
+    };
+  });
 }
 
 void PanelNewFileMouseDown(TForm1& form) {

@@ -21,8 +21,8 @@ void MemoRenameFileKeyUp(TForm1& form);
 void PanelFilesDelMouseDown(TForm1& form);
 // Adds ExplorerPath as a ".dir" bookmark and closes the file panel.
 void PanelFilesToBookmarksMouseDown(TForm1& form);
-// A message box with the file's MD5 digest; nothing for a folder or a
-// vanished entry.
+// A message box with the file's MD5 digest, hashed in the background;
+// nothing for a folder or a vanished entry.
 void PanelMDMouseDown(TForm1& form);
 // Asks for a name and creates name.txt holding "123456789" in the folder
 // shown; an existing file of that name is never touched.

@@ -8,7 +8,7 @@
 #include "explorer/FilePanel.h"
 #include "explorer/FileTime.h"
 #include "explorer/FileTypes.h"
-#include "explorer/ui/FolderSizeScan.h"
+#include "explorer/ui/BackgroundJob.h"
 #include "platform/qt/QtText.h"
 #include "settings/Metrics.h"
 #include "settings/Translation.h"
@@ -45,9 +45,9 @@ void ShowButtons(TForm1& form, const std::vector<PanelButton>& buttons) {
   form.PanelFilesAction->relayout();
 }
 
-FolderSizeScan& FolderScanOf(TForm1& form) {
+BackgroundJob& FolderScanOf(TForm1& form) {
   if (!form.FolderScan) {
-    form.FolderScan = new FolderSizeScan(&form);
+    form.FolderScan = new BackgroundJob(&form);
     form.FolderScan->setObjectName(QStringLiteral("FolderScan"));
     form.FolderScan->cancelWhenHidden(form.PanelFilesBottom);
   }
@@ -81,10 +81,14 @@ void ShowFolderInfo(TForm1& form) {
   ShowButtons(form, {});
   form.PanelFilesAction->setCaption(toQString(std::string(kCountingCaption)));
   const std::string folder = form.state.ExplorerPath;
-  FolderScanOf(form).start(folder, [&form, folder](const FolderTotals& totals) {
-    if (!form.PanelFilesBottom->isVisible() || form.state.ExplorerPath != folder) return;
-    form.PanelFilesAction->setCaption(toQString(FolderActionCaption(totals)));
-    ShowButtons(form, FolderButtons(totals));
+  FolderScanOf(form).start([&form, folder](std::stop_token stop) -> BackgroundJob::Finish {
+    const FolderTotals totals = ScanFolder(folder, stop);
+    if (totals.Cancelled) return {};
+    return [&form, folder, totals] {
+      if (!form.PanelFilesBottom->isVisible() || form.state.ExplorerPath != folder) return;
+      form.PanelFilesAction->setCaption(toQString(FolderActionCaption(totals)));
+      ShowButtons(form, FolderButtons(totals));
+    };
   });
 }
 
@@ -101,12 +105,12 @@ void ShowFileInfo(TForm1& form) {
   form.MemoRenameFile->setFont(font);
   form.MemoRenameFile->setColors(ToQColor(state.settings.ColorWhite), Qt::black);
   form.PanelFilesDel->setCaption(toQString(Translate(state.LangList, "delete")));
+  // Whatever is still counting belongs to an earlier opening.
+  if (form.FolderScan) form.FolderScan->cancel();
   form.PanelFilesBottom->show();
   form.PanelFilesBottom->raise();
   FocusRenameBox(form, ext);
 
-  // Whatever is still counting belongs to an earlier opening.
-  if (form.FolderScan) form.FolderScan->cancel();
   const std::int64_t size = PathSize(path);
   if (size == -1) {
     ShowFolderInfo(form);
