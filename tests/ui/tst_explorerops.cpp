@@ -170,7 +170,7 @@ void TestExplorerOps::renameFails() {
   FakeFileSystem fs;
   fs.renameError = renameError;
   w().startWith({});
-  f().Files = &fs;
+  f().files = &fs;
   openPanel("a.txt");
   w().redrawFiles();
   QVERIFY(!w().filesNoticeShown());
@@ -246,7 +246,7 @@ void TestExplorerOps::deleteFailureSays() {
   fs.refuseRemoving = "stuck";
   fs.removeError = EACCES;
   w().startWith({});
-  f().Files = &fs;
+  f().files = &fs;
 
   openPanel("victim");
   QTRY_VERIFY(f().PanelFilesDel->isVisible());
@@ -450,7 +450,7 @@ void TestExplorerOps::moveSelectedFile() {
   // Refused by the system: a message, nothing moved.
   FakeFileSystem fs;
   fs.renameError = EXDEV;
-  f().Files = &fs;
+  f().files = &fs;
   prompts.textAnswers = {t().path("elsewhere")};
   QVERIFY(w().run(Command::MoveSelectedFile));
   QCOMPARE(w().fake.prompts.messages, std::vector<std::string>{"Error moving file."});

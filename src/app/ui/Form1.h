@@ -33,7 +33,7 @@ class TForm1 : public QWidget {
   Desktop desktop;
   // The explorer's renames, removals and reads; tests put a double here to
   // make them fail.
-  FileSystem* Files = &RealFileSystem();
+  FileSystem* files = &RealFileSystem();
 
   // Top level
   Panel* PanelLinks = nullptr;

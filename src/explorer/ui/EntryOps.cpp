@@ -28,7 +28,7 @@ std::string RenameBoxText(const TForm1& form) { return toUtf8(form.MemoRenameFil
 void RenameSelected(TForm1& form) {
   AppState& state = form.state;
   const RenameResult result =
-      RenameSelected(state.ExplorerPath, state.SelectedDir, RenameBoxText(form), *form.Files);
+      RenameSelected(state.ExplorerPath, state.SelectedDir, RenameBoxText(form), *form.files);
   if (!result.ok()) {
     DrawNotice(form, form.ImageFiles, Translate(state.LangList, kRenameErrorKey));
     return;
@@ -53,7 +53,7 @@ void PanelFilesDelMouseDown(TForm1& form) {
     form.PanelFilesDel->setCaption(toQString(std::string(kDeleteArmedCaption)));
     return;
   }
-  const DeleteResult result = DeleteEntry(state.ExplorerPath, *form.Files);
+  const DeleteResult result = DeleteEntry(state.ExplorerPath, *form.files);
   switch (result.Outcome) {
     case DeleteOutcome::Deleted:
       // The row above the deleted entry stays selected (the last row when
@@ -82,7 +82,7 @@ void PanelMDMouseDown(TForm1& form) {
   // A file of gigabytes takes seconds: the window stays usable meanwhile and
   // the button says that it is at work. A second press starts afresh.
   form.PanelMD->setCaption(QStringLiteral("MD5 …"));
-  FileSystem* files = form.Files;
+  FileSystem* files = form.files;
   form.DigestJob->start([&form, path, files](std::stop_token stop) -> BackgroundJob::Finish {
     const Md5Result digest = Md5OfFile(path, *files, stop);
     if (digest.Cancelled) return {};
@@ -128,7 +128,7 @@ void MoveSelectedFile(TForm1& form) {
   const std::optional<std::string> destination = form.desktop.prompts->askText(
       std::string(NamePart(path)), std::string(), MoveDestinationProposal(path));
   if (!destination) return;
-  const MoveResult result = MoveSelectedFile(path, *destination, *form.Files);
+  const MoveResult result = MoveSelectedFile(path, *destination, *form.files);
   switch (result.Outcome) {
     case MoveOutcome::Moved:
       ListFolder(form, form.state.ExplorerFolder, std::string());

@@ -13,10 +13,6 @@
 
 namespace {
 
-void HideIfShown(QWidget* widget) {
-  if (widget->isVisible()) widget->hide();
-}
-
 // The height the list shows: the strip and its clicks follow it.
 int ShownHeight(const TForm1& form) {
   const int image = form.ImageFiles->image().height();
@@ -74,9 +70,7 @@ void ImageFilesMouseWheel(TForm1& form, int delta) {
   else if (delta > 0)
     form.state.FileTop -= 4;
   DrawFileList(form);
-  HideIfShown(form.PanelInfo);
-  HideIfShown(form.PanelMessage);
-  HideIfShown(form.PanelFilesBottom);
+  CloseFileListPanels(form);
 }
 
 void OpenExplorerEntry(TForm1& form) {

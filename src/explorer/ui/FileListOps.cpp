@@ -13,10 +13,6 @@
 
 namespace {
 
-void HideIfShown(QWidget* widget) {
-  if (widget->isVisible()) widget->hide();
-}
-
 void SortFolder(TForm1& form, FileOrder order) {
   AppState& state = form.state;
   ListFolder(form, state.ExplorerFolder, state.ExplorerPath);
@@ -52,9 +48,7 @@ void SelectFileRow(TForm1& form, int i) {
 
   if (!form.PanelFiles->isVisible()) form.PanelFiles->show();
   DrawFileList(form);
-  HideIfShown(form.PanelInfo);
-  HideIfShown(form.PanelMessage);
-  HideIfShown(form.PanelFilesBottom);
+  CloseFileListPanels(form);
 }
 
 void DrawFileList(TForm1& form) {
@@ -62,6 +56,11 @@ void DrawFileList(TForm1& form) {
   if (form.ImageFiles->image().isNull()) return;
   DrawFileList(form.ImageFiles->image(), form.font(), form.state, form.ImageFiles->height(), NowMs());
   form.ImageFiles->update();
+}
+
+void CloseFileListPanels(TForm1& form) {
+  for (Panel* panel : {form.PanelInfo, form.PanelMessage, form.PanelFilesBottom})
+    if (panel->isVisible()) panel->hide();
 }
 
 void ExploreSelectedFav(TForm1& form) {

@@ -20,6 +20,9 @@ void SelectFileRow(TForm1& form, int i);
 
 // Repaints ImageFiles from FileList and FileTop.
 void DrawFileList(TForm1& form);
+// Hides what lies over the file list: the file panel, the bookmark editor
+// and the help panel.
+void CloseFileListPanels(TForm1& form);
 
 // Shows the selected bookmark in the explorer: a folder with the previous
 // selection kept when it lies there, a file in its folder with the file
