@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-Md5Result Md5OfFile(const std::string& path, FileSystem& fs) {
+Md5Result Md5OfFile(const std::string& path, FileSystem& fs, std::stop_token stop) {
   Md5Result result;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) {
@@ -23,6 +23,10 @@ Md5Result Md5OfFile(const std::string& path, FileSystem& fs) {
   QCryptographicHash hash(QCryptographicHash::Md5);
   std::vector<char> buffer(std::size_t{1} << 20);
   for (;;) {
+    if (stop.stop_requested()) {
+      result.Cancelled = true;
+      return result;
+    }
     const std::int64_t n = reader->read(buffer.data(), buffer.size());
     if (n < 0) {
       result.Error = static_cast<int>(-n);

@@ -1,9 +1,8 @@
 // The branches of the key commands that are decided on texts: the note of
 // Alt+T, the box Alt+E focuses, what Enter commits in the edit panel, Alt+X,
-// and the explorer's Enter and Alt+Z.
+// and the explorer's Enter.
 
 #include <QtTest>
-#include <map>
 #include <string>
 
 #include "commands/ExplorerKeys.h"
@@ -11,7 +10,6 @@
 
 Q_DECLARE_METATYPE(EditFocus)
 Q_DECLARE_METATYPE(EditCommit::Kind)
-Q_DECLARE_METATYPE(MovePlan::Kind)
 
 class TestKeyRules : public QObject {
   Q_OBJECT
@@ -25,8 +23,6 @@ class TestKeyRules : public QObject {
   void editCommit();
   void readAndDropAndRight();
   void explorerEnter();
-  void moveFile_data();
-  void moveFile();
 };
 
 namespace {
@@ -132,68 +128,6 @@ void TestKeyRules::explorerEnter() {
   QCOMPARE(ExplorerEnterFor(0), ExplorerEnter::OpenDocument);
   QCOMPARE(ExplorerEnterFor(5'000'000'000), ExplorerEnter::OpenDocument);
   QCOMPARE(ExplorerEnterFor(-2), ExplorerEnter::OpenSelectedFav);
-}
-
-void TestKeyRules::moveFile_data() {
-  QTest::addColumn<QByteArray>("entry");
-  QTest::addColumn<QByteArray>("proposal");  // "-": no dialog
-  QTest::addColumn<QByteArray>("answer");
-  QTest::addColumn<MovePlan::Kind>("kind");
-  QTest::addColumn<QByteArray>("target");
-
-  using K = MovePlan::Kind;
-  QTest::newRow("to the offered folder") << QByteArray("/home/u/docs/a.txt") << QByteArray("/home/u")
-                                         << QByteArray("/home/u") << K::Move << QByteArray("/home/u/a.txt");
-  QTest::newRow("answer with a slash") << QByteArray("/home/u/docs/a.txt") << QByteArray("/home/u")
-                                       << QByteArray("/srv/") << K::Move << QByteArray("/srv/a.txt");
-  QTest::newRow("a file of that name is there")
-      << QByteArray("/home/u/docs/b.txt") << QByteArray("/home/u") << QByteArray("/home/u") << K::FileExists
-      << QByteArray("/home/u/b.txt");
-  QTest::newRow("into its own folder")
-      << QByteArray("/home/u/docs/a.txt") << QByteArray("/home/u") << QByteArray("/home/u/docs")
-      << K::FileExists << QByteArray("/home/u/docs/a.txt");
-  QTest::newRow("a folder of that name is there") << QByteArray("/home/u/docs/sub") << QByteArray("-")
-                                                  << QByteArray("/home/u") << K::Nothing << QByteArray();
-  QTest::newRow("a folder entry is not moved")
-      << QByteArray("/home/u/docs") << QByteArray("-") << QByteArray("/srv") << K::Nothing << QByteArray();
-  QTest::newRow("the answer is a file") << QByteArray("/home/u/docs/a.txt") << QByteArray("/home/u")
-                                        << QByteArray("/home/u/b.txt") << K::Nothing << QByteArray();
-  QTest::newRow("the answer does not exist") << QByteArray("/home/u/docs/a.txt") << QByteArray("/home/u")
-                                             << QByteArray("/nowhere") << K::Nothing << QByteArray();
-  QTest::newRow("empty answer") << QByteArray("/home/u/docs/a.txt") << QByteArray("/home/u") << QByteArray()
-                                << K::Nothing << QByteArray();
-  QTest::newRow("near the root") << QByteArray("/srv/c.txt") << QByteArray("/") << QByteArray("/") << K::Move
-                                 << QByteArray("/c.txt");
-  QTest::newRow("vanished entry") << QByteArray("/home/u/docs/gone.txt") << QByteArray("-")
-                                  << QByteArray("/srv") << K::Nothing << QByteArray();
-}
-
-void TestKeyRules::moveFile() {
-  QFETCH(QByteArray, entry);
-  QFETCH(QByteArray, proposal);
-  QFETCH(QByteArray, answer);
-  QFETCH(MovePlan::Kind, kind);
-  QFETCH(QByteArray, target);
-
-  const std::map<std::string, std::int64_t> disk{
-      {"/", -1},           {"/home/u", -1},         {"/home/u/docs", -1},       {"/srv", -1},
-      {"/srv/c.txt", 3},   {"/home/u/b.txt", 0},    {"/home/u/docs/a.txt", 12}, {"/home/u/docs/b.txt", 1},
-      {"/home/u/sub", -1}, {"/home/u/docs/sub", -1}};
-  const PathSizeOf pathSize = [&](std::string path) {
-    if (path.size() > 1 && path.back() == '/') path.pop_back();
-    const auto found = disk.find(path);
-    return found == disk.end() ? std::int64_t{-2} : found->second;
-  };
-
-  const std::optional<std::string> offered = ProposedMoveFolder(Bytes(entry), pathSize);
-  if (proposal == "-")
-    QVERIFY(!offered.has_value());
-  else
-    QCOMPARE(offered, std::optional<std::string>(Bytes(proposal)));
-
-  const MovePlan plan = PlanMove(Bytes(entry), Bytes(answer), pathSize);
-  QCOMPARE(plan.kind, kind);
-  if (kind != MovePlan::Kind::Nothing) QCOMPARE(plan.target, Bytes(target));
 }
 
 QTEST_APPLESS_MAIN(TestKeyRules)

@@ -2,7 +2,7 @@
 #include <QtTest>
 #include <cerrno>
 
-#include "TreeFixture.h"
+#include "../support/TreeFixture.h"
 #include "explorer/EntryDelete.h"
 #include "explorer/FileDigest.h"
 #include "explorer/FileInfo.h"
@@ -32,7 +32,9 @@ class TestFileOps : public QObject {
   void newTextFile();
   void newTextFileKeepsExisting();
   void newFolder();
+  void moveFile_data();
   void moveFile();
+  void moveDestinationProposal();
 };
 
 void TestFileOps::initTestCase() {
@@ -256,6 +258,12 @@ void TestFileOps::md5ReadError() {
 
   QVERIFY(!Md5OfFile(tree.path("gone"), RealFileSystem()).Ok);
   QCOMPARE(Md5OfFile(tree.path("gone"), RealFileSystem()).Error, ENOENT);
+
+  // Stopped (the window closing while it hashes): no digest.
+  std::stop_source stop;
+  stop.request_stop();
+  const Md5Result stopped = Md5OfFile(file, RealFileSystem(), stop.get_token());
+  QVERIFY(!stopped.Ok && stopped.Cancelled && stopped.Digest.empty());
 }
 
 void TestFileOps::newTextFile() {
@@ -311,44 +319,93 @@ void TestFileOps::newFolder() {
   }
 }
 
+void TestFileOps::moveFile_data() {
+  // Paths are relative to a tree holding a/b/x.txt ("abc"), a/y.txt,
+  // c/x.txt/ (a folder), d/ and e/x.txt ("old").
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<QString>("answer");  // "-": an empty answer
+  QTest::addColumn<int>("outcome");
+  QTest::addColumn<QString>("target");  // where the file is afterwards
+  QTest::addColumn<int>("renameError");
+
+  const int moved = int(MoveOutcome::Moved);
+  QTest::newRow("to the offered folder") << "a/b/x.txt"
+                                         << "a" << moved << "a/x.txt" << 0;
+  QTest::newRow("answer with a slash") << "a/b/x.txt"
+                                       << "d/" << moved << "d/x.txt" << 0;
+  QTest::newRow("a file of that name is there")
+      << "a/b/x.txt"
+      << "e" << int(MoveOutcome::TargetFileExists) << "a/b/x.txt" << 0;
+  QTest::newRow("into its own folder") << "a/b/x.txt"
+                                       << "a/b" << int(MoveOutcome::TargetFileExists) << "a/b/x.txt" << 0;
+  QTest::newRow("a folder of that name is there")
+      << "a/b/x.txt"
+      << "c" << int(MoveOutcome::TargetFolderExists) << "a/b/x.txt" << 0;
+  QTest::newRow("a folder entry is not moved") << "a/b"
+                                               << "d" << int(MoveOutcome::NotAFile) << "a/b" << 0;
+  QTest::newRow("vanished entry") << "gone.txt"
+                                  << "d" << int(MoveOutcome::NotAFile) << QString() << 0;
+  QTest::newRow("the answer is a file") << "a/b/x.txt"
+                                        << "a/y.txt" << int(MoveOutcome::BadDestination) << "a/b/x.txt" << 0;
+  QTest::newRow("the answer does not exist")
+      << "a/b/x.txt"
+      << "nowhere" << int(MoveOutcome::BadDestination) << "a/b/x.txt" << 0;
+  QTest::newRow("empty answer") << "a/b/x.txt"
+                                << "-" << int(MoveOutcome::BadDestination) << "a/b/x.txt" << 0;
+  QTest::newRow("another file system") << "a/b/x.txt"
+                                       << "d" << int(MoveOutcome::Failed) << "a/b/x.txt" << EXDEV;
+}
+
 void TestFileOps::moveFile() {
+  QFETCH(QString, entry);
+  QFETCH(QString, answer);
+  QFETCH(int, outcome);
+  QFETCH(QString, target);
+  QFETCH(int, renameError);
   Tree tree;
   tree.folder("a");
   tree.folder("a/b");
-  const std::string file = tree.file("a/b/x.txt", "abc");
-  QCOMPARE(Q(MoveDestinationProposal(file)), Q(tree.path("a")));
-  QCOMPARE(Q(MoveDestinationProposal("/x.txt")), QStringLiteral("/"));
-
-  QCOMPARE(int(MoveSelectedFile(tree.path("a/b"), tree.root(), RealFileSystem()).Outcome),
-           int(MoveOutcome::NotAFile));
-  QCOMPARE(int(MoveSelectedFile(file, tree.path("nowhere"), RealFileSystem()).Outcome),
-           int(MoveOutcome::BadDestination));
-
-  tree.file("a/x.txt", "old");
-  const MoveResult taken = MoveSelectedFile(file, tree.path("a"), RealFileSystem());
-  QCOMPARE(int(taken.Outcome), int(MoveOutcome::TargetFileExists));
-  QCOMPARE(Q(taken.Notice), QStringLiteral(" File already exists."));
-  QCOMPARE(Tree::read(tree.path("a/x.txt")), std::string("old"));
-
+  tree.file("a/b/x.txt", "abc");
+  tree.file("a/y.txt", "y");
   tree.folder("c");
   tree.folder("c/x.txt");
-  QCOMPARE(int(MoveSelectedFile(file, tree.path("c"), RealFileSystem()).Outcome),
-           int(MoveOutcome::TargetFolderExists));
-
   tree.folder("d");
-  FakeFileSystem fs;
-  fs.renameError = EXDEV;
-  const MoveResult refused = MoveSelectedFile(file, tree.path("d/"), fs);
-  QCOMPARE(int(refused.Outcome), int(MoveOutcome::Failed));
-  QCOMPARE(Q(refused.Message), QStringLiteral("Error moving file."));
-  QVERIFY(Tree::exists(file));
+  tree.folder("e");
+  tree.file("e/x.txt", "old");
 
-  const MoveResult moved = MoveSelectedFile(file, tree.path("d/"), RealFileSystem());
-  QCOMPARE(int(moved.Outcome), int(MoveOutcome::Moved));
-  QCOMPARE(Q(moved.Target), Q(tree.path("d/x.txt")));
-  QCOMPARE(Q(moved.Notice), Q(" Success: x.txt   /   " + SizeText(3)));
-  QVERIFY(!Tree::exists(file));
-  QCOMPARE(Tree::read(tree.path("d/x.txt")), std::string("abc"));
+  FakeFileSystem fs;
+  fs.renameError = renameError;
+  const std::string destination =
+      answer == QLatin1String("-") ? std::string() : tree.path(answer.toStdString());
+  const MoveResult result = MoveSelectedFile(tree.path(entry.toStdString()), destination, fs);
+  QCOMPARE(int(result.Outcome), outcome);
+
+  if (!target.isEmpty()) QVERIFY(Tree::exists(tree.path(target.toStdString())));
+  QCOMPARE(Tree::read(tree.path("e/x.txt")), std::string("old"));
+  switch (MoveOutcome(outcome)) {
+    case MoveOutcome::Moved:
+      QCOMPARE(Q(result.Target), Q(tree.path(target.toStdString())));
+      QCOMPARE(Q(result.Notice), Q(" Success: x.txt   /   " + SizeText(3)));
+      QVERIFY(!Tree::exists(tree.path("a/b/x.txt")));
+      QCOMPARE(Tree::read(result.Target), std::string("abc"));
+      break;
+    case MoveOutcome::TargetFileExists:
+      QCOMPARE(Q(result.Notice), QStringLiteral(" File already exists."));
+      break;
+    case MoveOutcome::Failed:
+      QCOMPARE(Q(result.Message), QStringLiteral("Error moving file."));
+      break;
+    default:
+      QVERIFY(result.Notice.empty() && result.Message.empty());
+      break;
+  }
+}
+
+void TestFileOps::moveDestinationProposal() {
+  // The parent of the folder that holds the entry; near the root, the root.
+  QCOMPARE(Q(MoveDestinationProposal("/home/u/docs/a.txt")), QStringLiteral("/home/u"));
+  QCOMPARE(Q(MoveDestinationProposal("/srv/c.txt")), QStringLiteral("/"));
+  QCOMPARE(Q(MoveDestinationProposal("/x.txt")), QStringLiteral("/"));
 }
 
 QTEST_APPLESS_MAIN(TestFileOps)

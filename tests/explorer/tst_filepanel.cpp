@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "TreeFixture.h"
+#include "../support/TreeFixture.h"
 #include "explorer/ExplorerNav.h"
 #include "explorer/FilePanel.h"
 #include "explorer/SizeText.h"

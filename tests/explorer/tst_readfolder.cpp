@@ -1,7 +1,7 @@
 #include <QtTest>
 #include <stop_token>
 
-#include "TreeFixture.h"
+#include "../support/TreeFixture.h"
 #include "explorer/FileInfo.h"
 #include "explorer/FolderListing.h"
 #include "explorer/SizeText.h"

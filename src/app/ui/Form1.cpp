@@ -9,6 +9,9 @@
 #include "app/ui/WindowChrome.h"
 #include "clipboard/ui/ClipOps.h"
 #include "commands/ui/KeyCommands.h"
+#include "explorer/ui/EntryOps.h"
+#include "explorer/ui/FileListMouse.h"
+#include "explorer/ui/FileListOps.h"
 #include "settings/ui/Theme.h"
 #include "store/ui/FavEditOps.h"
 #include "store/ui/LinksOps.h"
@@ -77,16 +80,23 @@ void TForm1::BindEvents() {
   connect(PanelAbout, &Panel::mouseDown, this, [this] { PanelAboutMouseDown(*this); });
   connect(PanelSite, &Panel::mouseDown, this, [this] { PanelSiteMouseDown(*this); });
 
-  // Bound now, filled in by the features that own them: the explorer and
-  // the viewers.
-  connect(ImageFiles, &ImageSurface::mouseDown, this, [] {});
-  connect(ImageFiles, &ImageSurface::doubleClicked, this, [] {});
-  connect(ImageFiles, &ImageSurface::wheel, this, [] {});
-  for (Panel* panel :
-       {PanelFilesClose, PanelFilesUp, PanelSortSize, PanelSortTime, PanelNewFolder, PanelNewFile,
-        PanelFilesDel, PanelFilesToBookmarks, PanelMD, PanelImgResize, PanelTextClose})
-    connect(panel, &Panel::mouseDown, this, [] {});
-  connect(MemoRenameFile, &EditBox::keyUp, this, [] {});
+  connect(ImageFiles, &ImageSurface::mouseDown, this,
+          [this](Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers) { ImageFilesMouseDown(*this, b, p); });
+  connect(ImageFiles, &ImageSurface::doubleClicked, this, [this] { ImageFilesDblClick(*this); });
+  connect(ImageFiles, &ImageSurface::wheel, this, [this](int d) { ImageFilesMouseWheel(*this, d); });
+  connect(PanelFilesClose, &Panel::mouseDown, this, [this] { PanelFilesCloseMouseDown(*this); });
+  connect(PanelFilesUp, &Panel::mouseDown, this, [this] { PanelFilesUpMouseDown(*this); });
+  connect(PanelSortSize, &Panel::mouseDown, this, [this] { PanelSortSizeMouseDown(*this); });
+  connect(PanelSortTime, &Panel::mouseDown, this, [this] { PanelSortTimeMouseDown(*this); });
+  connect(PanelNewFolder, &Panel::mouseDown, this, [this] { PanelNewFolderMouseDown(*this); });
+  connect(PanelNewFile, &Panel::mouseDown, this, [this] { PanelNewFileMouseDown(*this); });
+  connect(PanelFilesDel, &Panel::mouseDown, this, [this] { PanelFilesDelMouseDown(*this); });
+  connect(PanelFilesToBookmarks, &Panel::mouseDown, this, [this] { PanelFilesToBookmarksMouseDown(*this); });
+  connect(PanelMD, &Panel::mouseDown, this, [this] { PanelMDMouseDown(*this); });
+  connect(MemoRenameFile, &EditBox::keyUp, this, [this] { MemoRenameFileKeyUp(*this); });
+
+  // Bound now, filled in by the viewers.
+  for (Panel* panel : {PanelImgResize, PanelTextClose}) connect(panel, &Panel::mouseDown, this, [] {});
   connect(ImageViewer, &ImageSurface::mouseDown, this, [] {});
   connect(ImageViewer, &ImageSurface::wheel, this, [] {});
 }

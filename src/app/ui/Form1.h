@@ -13,10 +13,13 @@
 
 #include "app/AppState.h"
 #include "platform/Desktop.h"
+#include "platform/FileSystem.h"
 #include "widgets/DockLayout.h"
 #include "widgets/EditBox.h"
 #include "widgets/ImageSurface.h"
 #include "widgets/Panel.h"
+
+class BackgroundJob;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -29,6 +32,9 @@ class TForm1 : public QWidget {
 
   AppState state;
   Desktop desktop;
+  // The explorer's renames, removals and reads; tests put a double here to
+  // make them fail.
+  FileSystem* files = &RealFileSystem();
 
   // Top level
   Panel* PanelLinks = nullptr;
@@ -134,6 +140,10 @@ class TForm1 : public QWidget {
   // links.txt on disk, followed from the start sequence on (store/ui/LinksOps).
   QFileSystemWatcher* LinksWatcher = nullptr;
   QTimer* TimerReload = nullptr;
+  // The explorer's work that takes long, in the background (explorer/ui):
+  // counting a folder tree for the file panel, hashing a file.
+  BackgroundJob* FolderScan = nullptr;
+  BackgroundJob* DigestJob = nullptr;
 
   // The thin separator strips, in the order the theme styles them.
   std::vector<Panel*> separators;

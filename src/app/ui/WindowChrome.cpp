@@ -4,6 +4,7 @@
 
 #include "app/HotCorner.h"
 #include "app/ui/Form1.h"
+#include "explorer/ui/FileListOps.h"
 #include "settings/ui/Theme.h"
 #include "view/ui/ListPainter.h"
 #include "view/ui/ViewOps.h"
@@ -18,7 +19,7 @@ void ApplyWindowSize(TForm1& form, float fraction) {
   SetStayOnTop(form, false);
   ButtonThemeClick(form);
   DrawList(form);
-  // The file list is redrawn by the explorer once it exists.
+  if (form.PanelFiles->isVisible()) DrawFileList(form);
 }
 
 void PanelResizeMouseDown(TForm1& form) {

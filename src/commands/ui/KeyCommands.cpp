@@ -10,6 +10,7 @@
 #include "commands/WebSearch.h"
 #include "commands/ui/ExplorerCommands.h"
 #include "commands/ui/ViewerCommands.h"
+#include "explorer/ui/FileListOps.h"
 #include "platform/qt/QtText.h"
 #include "store/FavRecord.h"
 #include "store/Visit.h"

@@ -2,6 +2,7 @@
 
 #include "app/ui/Form1.h"
 #include "app/ui/WindowChrome.h"
+#include "explorer/ui/FileListOps.h"
 #include "store/FavRecord.h"
 #include "store/ui/FavEditOps.h"
 #include "store/ui/LinksOps.h"

@@ -14,22 +14,6 @@
 
 namespace {
 
-// Fills from (x0, y0) up to, not including, (x1, y1); nothing when empty.
-void FillBox(QPainter& painter, int x0, int y0, int x1, int y1, Color color) {
-  if (x1 <= x0 || y1 <= y0) return;
-  painter.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), ToQColor(color));
-}
-
-// One-pixel lines as one-pixel boxes: the end point is left out, as with
-// every box here, and no pen width or antialiasing can widen them.
-void HorizontalLine(QPainter& painter, int x0, int x1, int y, Color color) {
-  FillBox(painter, x0, y, x1, y + 1, color);
-}
-
-void VerticalLine(QPainter& painter, int x, int y0, int y1, Color color) {
-  FillBox(painter, x, y0, x + 1, y1, color);
-}
-
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -51,14 +35,6 @@ std::string_view LeadingChars(std::string_view text, qsizetype maxChars) {
 std::string_view VisiblePart(const QPainter& painter, int x, std::string_view text) {
   const qsizetype room = std::max(painter.device()->width() - x, 0);
   return LeadingChars(text, 2 * room + 2);
-}
-
-// Text with its top-left corner at (x, y).
-void DrawTextAt(QPainter& painter, int x, int y, std::string_view text, Color color) {
-  text = VisiblePart(painter, x, text);
-  if (text.empty()) return;
-  painter.setPen(ToQColor(color));
-  painter.drawText(x, y + painter.fontMetrics().ascent(), ToQString(text));
 }
 
 // The width of a folder row's parent text. Past three image widths the name
@@ -139,6 +115,35 @@ QColor ToQColor(Color color) {
                 static_cast<int>((color >> 16) & 0xFF));
 }
 
+void FillBox(QPainter& painter, int x0, int y0, int x1, int y1, Color color) {
+  if (x1 <= x0 || y1 <= y0) return;
+  painter.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), ToQColor(color));
+}
+
+// One-pixel lines as one-pixel boxes: the end point is left out, as with
+// every box here, and no pen width or antialiasing can widen them.
+void HorizontalLine(QPainter& painter, int x0, int x1, int y, Color color) {
+  FillBox(painter, x0, y, x1, y + 1, color);
+}
+
+void VerticalLine(QPainter& painter, int x, int y0, int y1, Color color) {
+  FillBox(painter, x, y0, x + 1, y1, color);
+}
+
+void DrawTextAt(QPainter& painter, int x, int y, std::string_view text, Color color) {
+  text = VisiblePart(painter, x, text);
+  if (text.empty()) return;
+  painter.setPen(ToQColor(color));
+  painter.drawText(x, y + painter.fontMetrics().ascent(), ToQString(text));
+}
+
+void DrawScrollStrip(QPainter& painter, int w, int h, int top, int count, const AppState& state) {
+  const int x = w - state.metrics.ScrollBarWidth;
+  VerticalLine(painter, x, 0, h, state.settings.ColorLine);
+  const int p = ScrollMarkerTop(h, top, count);
+  FillBox(painter, x + 1, p, w, p + state.settings.SizeLine + 1, state.settings.ColorLine);
+}
+
 void DrawList(QImage& image, const QFont& listFont, AppState& state) {
   const Settings& s = state.settings;
   const Metrics& m = state.metrics;
@@ -186,9 +191,7 @@ void DrawList(QImage& image, const QFont& listFont, AppState& state) {
     if (selected) HorizontalLine(painter, 0, lineRight, box.y1, s.ColorLine);
   }
 
-  VerticalLine(painter, W - m.ScrollBarWidth, 0, H, s.ColorLine);
-  const int p = ScrollMarkerTop(H, state.ListTop, count);
-  FillBox(painter, W - m.ScrollBarWidth + 1, p, W, p + s.SizeLine + 1, s.ColorLine);
+  DrawScrollStrip(painter, W, H, state.ListTop, count, state);
 }
 
 void DrawNotice(QImage& image, const QFont& windowFont, const AppState& state, const std::string& text) {

@@ -4,8 +4,11 @@
 #include <QFont>
 #include <QImage>
 #include <string>
+#include <string_view>
 
 #include "app/AppState.h"
+
+class QPainter;
 
 // Redraws the whole bookmark list on `image` with the list font: rows from
 // state.ListTop (clamped and stored back), the selected rows bold and
@@ -17,3 +20,15 @@ void DrawNotice(QImage& image, const QFont& windowFont, const AppState& state, c
 
 // QColor of a stored colour value (red in the low byte).
 QColor ToQColor(Color color);
+
+// The pieces both drawn lists (bookmarks and files) are made of.
+// Fills from (x0, y0) up to, not including, (x1, y1); nothing when empty.
+void FillBox(QPainter& painter, int x0, int y0, int x1, int y1, Color color);
+// One pixel thick, the end point left out.
+void HorizontalLine(QPainter& painter, int x0, int x1, int y, Color color);
+void VerticalLine(QPainter& painter, int x, int y0, int y1, Color color);
+// UTF-8 text with its top-left corner at (x, y).
+void DrawTextAt(QPainter& painter, int x, int y, std::string_view text, Color color);
+// The scroll strip at the right edge of a w x h list: a line in ColorLine
+// and a marker SizeLine + 1 pixels high standing at top / count of h.
+void DrawScrollStrip(QPainter& painter, int w, int h, int top, int count, const AppState& state);

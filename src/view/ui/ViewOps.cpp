@@ -1,6 +1,7 @@
 #include "view/ui/ViewOps.h"
 
 #include "app/ui/Form1.h"
+#include "explorer/ui/FileListOps.h"
 #include "platform/qt/QtText.h"
 #include "settings/Translation.h"
 #include "store/FavRecord.h"
@@ -121,12 +122,6 @@ void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text) {
   if (surface->image().isNull()) return;
   DrawNotice(surface->image(), form.font(), form.state, text);
   surface->update();
-}
-
-void FindFiles(TForm1&, const std::string&) {}
-
-void ExploreSelectedFav(TForm1& form) {
-  if (GetFav(form.state.FavList, form.state.SelectedFav).Tag != ".dir") form.PanelFiles->hide();
 }
 
 void SortByColumn(TForm1& form, const char* sortBy) {

@@ -18,12 +18,6 @@ void SelectViewRow(TForm1& form, int i);
 void DrawList(TForm1& form);
 void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text);
 
-// Searches file names in the bookmarked folders; filled in by the explorer.
-void FindFiles(TForm1& form, const std::string& text);
-// Shows the selected folder bookmark in the explorer; any other row hides
-// the explorer. The folder part is filled in by the explorer.
-void ExploreSelectedFav(TForm1& form);
-
 // Handlers.
 void SortByColumn(TForm1& form, const char* sortBy);
 void PanelShowDirsMouseDown(TForm1& form);

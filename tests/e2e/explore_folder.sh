@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# A folder bookmark opens in the explorer (F5 view, left click on its row);
+# a double click on a file there hands it to the desktop's opener as a file
+# URL, with no visit counted.
+# usage: explore_folder.sh path/to/tagvane source-dir
+set -euo pipefail
+binary=$1
+source_dir=$2
+
+source "$(dirname "$0")/support/window.sh"
+dir=$(make_program_dir "$binary")
+trap 'rm -rf "$dir"' EXIT
+mkdir "$dir/Docs" "$dir/Docs/b folder" "$dir/bin"
+printf 'a\n' > "$dir/Docs/a.txt"
+printf 'c\n' > "$dir/Docs/c.txt"
+ln -s "$(dirname "$(readlink -f "$0")")/support/fake-xdg-open" "$dir/bin/xdg-open"
+{
+  printf '%s^.dir^0^23.03.02 10:00:00^23.03.02 10:00:00\n' "$dir/Docs"
+  printf 'https://a.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
+  printf '#1E1F22^-settings-Color-Main^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  printf '#BCBEC4^-settings-Color-Main-Text^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  printf '#4E5A75^-settings-Color-Line^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+} > "$dir/links.txt"
+cp "$dir/links.txt" "$dir/links.before"
+
+export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")") TAGVANE_OPEN_LOG=$dir/opened.log
+export PATH="$dir/bin:$PATH"
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+  set -euo pipefail
+  source "$TAGVANE_E2E/support/window.sh"
+  cd "$TAGVANE_DIR"
+  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
+  app=$!
+  wait_for_window || { kill $app; exit 1; }
+  # The F5 button at the left of the title bar shows the folder bookmarks;
+  # rows begin 124 pixels down and are 25 pixels high.
+  xdotool mousemove $((X + 35)) $((Y + 18)) click 1
+  sleep 0.5
+  xdotool mousemove $((X + 300)) $((Y + 124 + 12)) click 1
+  sleep 0.5
+  # The explorer covers the right 983 pixels; its rows begin 73 pixels
+  # down: "b folder", then a.txt.
+  xdotool mousemove $((X + 553 + 200)) $((Y + 73 + 25 + 12)) click --repeat 2 --delay 80 1
+  for _ in $(seq 50); do [ -s "$TAGVANE_OPEN_LOG" ] && break; sleep 0.1; done
+  kill $app
+  wait $app || true
+'
+failures=0
+expect() {  # name, expected, actual
+  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
+}
+expect "file opened as a file URL" "file://$dir/Docs/a.txt" "$(sed -n 1p "$dir/opened.log" 2>/dev/null)"
+expect "nothing else opened" 1 "$(wc -l < "$dir/opened.log" 2>/dev/null || echo 0)"
+expect "no visit counted, no bookmark added" "" "$(diff "$dir/links.before" "$dir/links.txt" || true)"
+echo "$((3 - failures)) passed, $failures failed"
+[ "$failures" = 0 ]
