@@ -1,6 +1,8 @@
 # Set-up on a fresh Debian 12 machine:
 #   make run    installs what is missing, builds, places the starter files, starts Tagvane
 #   make test   the same set-up plus the test tools, then every test
+#   make bench  the same set-up plus the reference tools, then the speed and
+#               memory targets, measured beside those tools (see README)
 #
 # APP_DIR is the program folder: the executable, links.txt and language.txt
 # live there. It is outside the build tree, so cleaning or rebuilding never
@@ -13,10 +15,14 @@ JOBS ?= $(shell nproc)
 
 RUN_PACKAGES = cmake g++ make qt6-base-dev qt6-image-formats-plugins fonts-dejavu-core libgl-dev xdg-utils
 TEST_PACKAGES = xvfb xauth xclip xdotool x11-utils dbus openbox imagemagick
+# The standard tools the benchmarks measure the program against.
+BENCH_PACKAGES = ripgrep libvips-tools coreutils
+# Generated benchmark data (about 1.3 GB), made once and reused.
+BENCH_DATA ?= $(BUILD_DIR)/bench-data
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build install deps test-deps screenshot bench clean
+.PHONY: run test build install deps test-deps bench-deps screenshot bench clean
 
 run: deps install
 	@if [ -z "$$DISPLAY" ]; then \
@@ -42,6 +48,13 @@ test-deps:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
+bench-deps:
+	@missing=$$(for p in $(BENCH_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -57,8 +70,12 @@ install: build
 screenshot: deps test-deps build
 	bash tools/screenshot.sh $(BUILD_DIR)/tagvane docs/screenshot.png
 
-bench: build
-	for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+# Builds as `make build` does (optimised, with debug information), then
+# measures; the other bench_* programs time single areas and run by hand.
+bench: deps bench-deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_suite
+	$(BUILD_DIR)/bench/bench_suite "$(BENCH_DATA)" "$(CURDIR)"
 
 clean:
 	rm -rf $(BUILD_DIR)

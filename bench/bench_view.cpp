@@ -1,6 +1,6 @@
 // Times the view's hot paths over a million bookmarks: making the lines
-// (with their upper-cased form), each sort order, and a search keystroke.
-// Run by hand: bench_view [lines]
+// (with their upper-cased form), the lookups, each sort order, and search
+// keystrokes. Run by hand: bench_view [lines | links.txt]
 
 #include <chrono>
 #include <cstdio>
@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "store/FavRecord.h"
 #include "store/LineList.h"
+#include "store/LinksFile.h"
 #include "view/ViewBuild.h"
 
 namespace {
@@ -84,16 +86,34 @@ std::vector<std::string> MakeTexts(int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
-  std::vector<std::string> texts = MakeTexts(n);
-  size_t bytes = 0;
-  for (const auto& t : texts) bytes += t.size();
-  std::printf("%d lines, %.1f bytes a line\n", n, static_cast<double>(bytes) / n);
-
+  // A number of lines to generate, or a links.txt to read.
+  const std::string arg = argc > 1 ? argv[1] : "1000000";
   LineList FavList;
   Timer timer;
-  FavList.assign(std::move(texts));
-  timer.print("MakeLine (all lines)", "");
+  if (arg.find_first_not_of("0123456789") != std::string::npos) {
+    LinksReadResult read = ReadLinksFile(arg, std::size_t{1} << 32);
+    FavList = std::move(read.lines);
+    timer.print("ReadLinksFile", "");
+  } else {
+    const int n = std::atoi(arg.c_str());
+    std::vector<std::string> texts = MakeTexts(n);
+    timer = Timer();
+    FavList.assign(texts);
+    timer.print("assign (all lines)", "");
+  }
+  std::printf("%d lines\n", FavList.count());
+
+  const std::string last(FavList[FavList.count() - 1]);
+  timer = Timer();
+  int found = FavList.lastIndexOf(last);
+  timer.print("lastIndexOf (first: index)", (" " + std::to_string(found)).c_str());
+  timer = Timer();
+  found = FavList.lastIndexOf(last);
+  timer.print("lastIndexOf (again)", "");
+  const std::string path(FavList[FavList.count() / 2].substr(0, FavList[FavList.count() / 2].find('^')));
+  timer = Timer();
+  found = FindFavByPath(FavList, path);
+  timer.print("FindFavByPath (first: index)", (" " + std::to_string(found)).c_str());
 
   std::mt19937 random(1);
   for (const char* sortBy : {"path", "tag", "count", "datea", "datem"}) {
@@ -101,12 +121,22 @@ int main(int argc, char** argv) {
     SortFavList(FavList, sortBy, random);
     timer.print((std::string("SortFavList ") + sortBy).c_str(), "");
   }
+  timer = Timer();
+  found = FavList.lastIndexOf(last);
+  timer.print("lastIndexOf (after sorts)", "");
 
   for (const char* text : {"https://", "kernel", "zqxj"}) {
     timer = Timer();
     const LineList ViewList = FilterLines(FavList, text);
-    const std::string found = "  " + std::to_string(ViewList.count()) + " lines";
-    timer.print((std::string("FilterLines ") + text).c_str(), found.c_str());
+    const std::string count = "  " + std::to_string(ViewList.count()) + " lines";
+    timer.print((std::string("FilterLines ") + text).c_str(), count.c_str());
+  }
+  SearchMemo memo;
+  for (const char* text : {"ke", "ker", "kern", "kerne", "kernel", "https://", "https://"}) {
+    timer = Timer();
+    const LineList ViewList = FilterLines(FavList, text, memo);
+    const std::string count = "  " + std::to_string(ViewList.count()) + " lines";
+    timer.print((std::string("FilterLines+memo ") + text).c_str(), count.c_str());
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 // The program's state, owned by the window and handed to the operations
 // that need it. Plain data: no widget lives here.
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,18 +13,23 @@
 #include "settings/Translation.h"
 #include "store/LineList.h"
 #include "store/LinksFile.h"
+#include "view/LineSearch.h"
 
 struct AppState {
   std::string ProgramDir;  // folder of the executable, with a trailing "/"
 
   LineList FavList;   // every line of links.txt
   LineList ViewList;  // the lines shown, filtered and sorted
+  SearchMemo LastSearch;  // the filter ViewList came from, refined by the next
   std::vector<std::string> FileList;
   LangLines LangList;
   LinksFile Links;
 
   int SelectedFav = 0;  // FavList index of the selected bookmark, -1 for none
   std::string SortBy;
+  // The FavList version and key of the last sort (RefreshView).
+  std::uint64_t SortedVersion = 0;
+  std::string SortedBy;
   int ListTop = 0;  // first ViewList row drawn
   int FileTop = 0;
 
@@ -42,6 +48,10 @@ struct AppState {
   CaptureMemo ClipMemo;
 
   Settings settings;
+  // What `settings` were read from: the FavList version and the installed
+  // font families of the time (LoadSettings).
+  std::uint64_t SettingsReadFrom = UINT64_MAX;  // none yet
+  std::vector<std::string> SettingsFonts;
   Metrics metrics;
 
   std::mt19937 random;

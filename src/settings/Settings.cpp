@@ -62,12 +62,21 @@ constexpr std::array<std::string_view, kKeyCount> LoadedKeys = {
     SettingKey::FontName,    SettingKey::EnableHotCorner, SettingKey::EnableNotifications,
     SettingKey::SizeTop,     SettingKey::Redirect1,       SettingKey::Redirect2};
 
-// Whether the upper-cased line `upper` may be a settings line: the text
-// after its first caret starts with the prefix. Most lines are bookmarks and
-// are passed over without cutting out their tag.
-bool HasSettingsPrefix(std::string_view upper, std::string_view upperPrefix) {
-  const size_t caret = upper.find('^');
-  return caret != std::string_view::npos && upper.compare(caret + 1, upperPrefix.size(), upperPrefix) == 0;
+// Whether the upper-cased form `upper` of a line equals `upperKey`.
+bool FormEquals(LineList::UpperForm upper, std::string_view upperKey) {
+  return upper.fold ? EqualsFoldedAscii(upper.bytes, upperKey) : upper.bytes == upperKey;
+}
+
+// The upper-cased tag of a line's upper-cased form.
+LineList::UpperForm TagForm(LineList::UpperForm upper) { return {TagField(upper.bytes), upper.fold}; }
+
+// Whether the line whose upper-cased form is `upper` may be a settings line:
+// the text after its first caret starts with the prefix. Most lines are
+// bookmarks and are passed over without cutting out their tag.
+bool HasSettingsPrefix(LineList::UpperForm upper, std::string_view upperPrefix) {
+  const size_t caret = upper.bytes.find('^');
+  if (caret == std::string_view::npos) return false;
+  return FormEquals({upper.bytes.substr(caret + 1, upperPrefix.size()), upper.fold}, upperPrefix);
 }
 
 // The values of every loaded key, found in one pass over the list: a key's
@@ -81,11 +90,11 @@ std::array<std::string, kKeyCount> LastValues(const LineList& FavList) {
   std::array<int, kKeyCount> found;
   found.fill(-1);
   for (int i = 0; i < FavList.count(); ++i) {
-    const std::string_view line = FavList.upper(i);
+    const LineList::UpperForm line = FavList.upperForm(i);
     if (!HasSettingsPrefix(line, upperPrefix)) continue;
-    const std::string_view tag = TagField(line);
+    const LineList::UpperForm tag = TagForm(line);
     for (size_t k = 0; k < upperKeys.size(); ++k) {
-      if (tag != upperKeys[k]) continue;
+      if (!FormEquals(tag, upperKeys[k])) continue;
       if (found[k] < 0 || SettingLineWins(FavList[i], FavList[found[k]])) found[k] = i;
       break;
     }
@@ -159,7 +168,7 @@ std::string SettingValue(const LineList& FavList, std::string_view key) {
   const std::string upperKey = ToUpperUtf8(key);
   int found = -1;
   for (int i = 0; i < FavList.count(); ++i) {
-    if (TagField(FavList.upper(i)) != upperKey) continue;
+    if (!FormEquals(TagForm(FavList.upperForm(i)), upperKey)) continue;
     if (found < 0 || SettingLineWins(FavList[i], FavList[found])) found = i;
   }
   return found < 0 ? std::string() : PathField(FavList[found]);

@@ -44,11 +44,8 @@ std::optional<std::string> PathToAdd(const LineList& FavList, std::string_view p
 }
 
 int RemoveDeadFolders(LineList& FavList, const std::function<bool(const std::string&)>& exists) {
-  std::vector<LineRef>& lines = FavList.refs();
-  const size_t before = lines.size();
-  std::erase_if(lines, [&exists](const LineRef& line) {
-    const auto fields = SplitFavFields(line->text);
+  return FavList.removeIf([&exists](std::string_view line) {
+    const auto fields = SplitFavFields(line);
     return fields[1] == ".dir" && !exists(std::string(fields[0]));
   });
-  return static_cast<int>(before - lines.size());
 }

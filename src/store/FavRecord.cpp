@@ -6,28 +6,6 @@
 
 namespace {
 constexpr char kCaret = '^';
-
-// Field `n` (0-based) of a caret-separated line, empty when the line has
-// fewer fields.
-std::string_view FieldAt(std::string_view line, int n) {
-  size_t start = 0;
-  for (int k = 0; k < n; ++k) {
-    const size_t caret = line.find(kCaret, start);
-    if (caret == std::string_view::npos) return {};
-    start = caret + 1;
-  }
-  const size_t end = line.find(kCaret, start);
-  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
-// Looks at the cached upper-cased lines: upper-casing never makes or removes
-// a caret, so field n of the upper-cased line is the upper-cased field n.
-int FindFavByField(const LineList& FavList, int field, std::string_view text) {
-  const std::string wanted = ToUpperUtf8(text);
-  for (int i = FavList.count() - 1; i >= 0; --i)
-    if (FieldAt(FavList.upper(i), field) == wanted) return i;
-  return -1;
-}
 }  // namespace
 
 std::array<std::string_view, 5> SplitFavFields(std::string_view line) {
@@ -56,9 +34,13 @@ FavRecord GetFav(const LineList& FavList, int i) {
   return SplitFavLine(FavList[i]);
 }
 
-int FindFavByPath(const LineList& FavList, std::string_view text) { return FindFavByField(FavList, 0, text); }
+int FindFavByPath(const LineList& FavList, std::string_view text) {
+  return FavList.lastIndexOfField(0, ToUpperUtf8(text));
+}
 
-int FindFavByTag(const LineList& FavList, std::string_view text) { return FindFavByField(FavList, 1, text); }
+int FindFavByTag(const LineList& FavList, std::string_view text) {
+  return FavList.lastIndexOfField(1, ToUpperUtf8(text));
+}
 
 std::string NowText() {
   const std::time_t now = std::time(nullptr);

@@ -28,7 +28,8 @@ FavRecord GetFav(const LineList& FavList, int i);
 inline FavRecord GetViewFav(const LineList& ViewList, int i) { return GetFav(ViewList, i); }
 
 // Highest index whose Path (Tag) equals `text` after full Unicode
-// upper-casing of both sides; -1 if none.
+// upper-casing of both sides; -1 if none. Answered from an index of the
+// list's upper-cased paths (tags), made at the first lookup after a change.
 int FindFavByPath(const LineList& FavList, std::string_view text);
 int FindFavByTag(const LineList& FavList, std::string_view text);
 

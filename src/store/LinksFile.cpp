@@ -31,21 +31,21 @@ std::string MegabytesText(std::uint64_t bytes) {
 
 // The whole file; false with `error` set when it cannot be read or is larger
 // than `maxBytes` (also when it grows past that while being read).
-bool ReadAllBytes(int fd, std::size_t expected, std::size_t maxBytes, std::string* bytes, int* error) {
+bool ReadAllBytes(int fd, std::size_t expected, std::size_t maxBytes, LargeBytes* bytes, int* error) {
   // Room for the whole file and then some, so that the read which reports
   // the end needs no second buffer.
   const std::size_t most = maxBytes > SIZE_MAX - kReadSlack ? SIZE_MAX : maxBytes + kReadSlack;
-  bytes->assign(std::min(expected, most - kReadSlack) + kReadSlack, '\0');
+  *bytes = LargeBytes(std::min(expected, most - kReadSlack) + kReadSlack);
   std::size_t filled = 0;
   for (;;) {
-    if (filled == bytes->size()) {
+    if (filled == bytes->capacity()) {
       if (filled > maxBytes) {
         *error = EFBIG;
         return false;
       }
-      bytes->resize(bytes->size() > most / 2 ? most : bytes->size() * 2);
+      if (!bytes->grow(bytes->capacity() > most / 2 ? most : bytes->capacity() * 2)) throw std::bad_alloc();
     }
-    const ssize_t got = ::read(fd, bytes->data() + filled, bytes->size() - filled);
+    const ssize_t got = ::read(fd, bytes->data() + filled, bytes->capacity() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
       *error = errno;
@@ -53,12 +53,12 @@ bool ReadAllBytes(int fd, std::size_t expected, std::size_t maxBytes, std::strin
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
+    bytes->setSize(filled);
   }
   if (filled > maxBytes) {
     *error = EFBIG;
     return false;
   }
-  bytes->resize(filled);
   return true;
 }
 }  // namespace
@@ -136,15 +136,12 @@ LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes) {
                                "; this computer loads at most " + MegabytesText(maxBytes) + ")";
   if (size > maxBytes) return unreadable(tooLarge);
   try {
-    std::vector<std::string> texts;
-    {
-      std::string bytes;
-      int error = 0;
-      if (!ReadAllBytes(file.fd(), static_cast<std::size_t>(size), maxBytes, &bytes, &error))
-        return unreadable(error == EFBIG ? tooLarge : std::string(std::strerror(error)));
-      texts = SplitFileLines(bytes, &result.hadBom);
-    }
-    result.lines.assign(std::move(texts));
+    LargeBytes bytes;
+    int error = 0;
+    if (!ReadAllBytes(file.fd(), static_cast<std::size_t>(size), maxBytes, &bytes, &error))
+      return unreadable(error == EFBIG ? tooLarge : std::string(std::strerror(error)));
+    // The bytes read become the lines' arena: no line is copied.
+    result.lines = LineList::FromFileBytes(std::move(bytes), &result.hadBom);
   } catch (const std::bad_alloc&) {
     return unreadable("there is not enough memory to load it");
   }
@@ -158,8 +155,7 @@ LineList StarterLinks() {
   LineList lines;
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = file.readAll();
-    lines.assign(
-        SplitFileLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), nullptr));
+    lines = LineList::FromFileBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), nullptr);
   }
   return lines;
 }

@@ -39,10 +39,11 @@ FileStamp StampOf(const std::string& path);
 FileStamp StampOfStatus(const struct stat& status);
 
 // The largest links.txt this computer loads: a sixteenth of its memory. A
-// loaded line costs about three times its bytes (its text, its upper-cased
-// form and bookkeeping), and a reload holds the old and the new list at once;
-// a bigger file would push the desktop into swapping or the kernel into
-// killing programs before the list is built.
+// loaded file costs its bytes and some 40 more a line (the line's place in
+// the arena, in the lists and in the lookup indexes), a reload holds the old
+// and the new list at once, and a file of short lines costs several times
+// its size; a bigger file would push the desktop into swapping or the
+// kernel into killing programs before the list is built.
 std::size_t LinksSizeLimit();
 
 struct LinksReadResult {
@@ -54,7 +55,7 @@ struct LinksReadResult {
   FileStamp stamp;    // of the version read (taken before reading)
 };
 
-// Reads and splits the file into lines with their upper-cased forms. A file
+// Reads and splits the file into lines (see LineStore). A file
 // over `maxBytes`, or one whose lines do not fit in memory, is Unreadable:
 // loading it is refused rather than aborting the program.
 LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes = LinksSizeLimit());

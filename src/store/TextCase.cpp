@@ -1,15 +1,10 @@
 #include "store/TextCase.h"
 
 #include <QString>
+#include <cstring>
 
 namespace {
 constexpr std::string_view kZeroWidthNoBreak = "\xEF\xBB\xBF";  // U+FEFF
-
-bool IsAscii(std::string_view text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
 
 bool InRange(std::string_view text, size_t i, unsigned char low, unsigned char high) {
   if (i >= text.size()) return false;
@@ -45,21 +40,128 @@ size_t SequenceLength(std::string_view text, size_t i) {
   return length;
 }
 
+// Characters whose upper-case form is more than one character (ß becomes
+// SS), with the blocks around them: QChar, which maps one character to one,
+// leaves them as they are.
+bool HasLongerUpper(char32_t c) {
+  return c == 0xDF || c == 0x149 || c == 0x1F0 || c == 0x390 || c == 0x3B0 || c == 0x587 ||
+         (c >= 0x1E96 && c <= 0x1E9A) || (c >= 0x1F50 && c <= 0x1F57) || (c >= 0x1F80 && c <= 0x1FFF) ||
+         (c >= 0xFB00 && c <= 0xFB17);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The upper-cased form of a well-formed run character by character, as
+// QString::toUpper makes it; false (with `out` as it was) when the run holds
+// a character whose form is longer, which only QString knows.
+bool AppendUpperByCharacter(std::string& out, std::string_view run) {
+  const size_t start = out.size();
+  for (size_t i = 0; i < run.size();) {
+    const auto lead = static_cast<unsigned char>(run[i]);
+    char32_t c = 0;
+    size_t length = 1;
+    if (lead < 0x80) {
+      out += static_cast<char>(lead >= 'a' && lead <= 'z' ? lead - 32 : lead);
+      ++i;
+      continue;
+    }
+    if (lead < 0xE0) {
+      c = lead & 0x1F;
+      length = 2;
+    } else if (lead < 0xF0) {
+      c = lead & 0x0F;
+      length = 3;
+    } else {
+      c = lead & 0x07;
+      length = 4;
+    }
+    for (size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(run[i + k]) & 0x3F);
+    if (HasLongerUpper(c)) {
+      out.resize(start);
+      return false;
+    }
+    AppendUtf8(out, QChar::toUpper(c));
+    i += length;
+  }
+  return true;
+}
+
 // `run` is well-formed UTF-8.
 void AppendUpper(std::string& out, std::string_view run) {
+  if (AppendUpperByCharacter(out, run)) return;
   // QString::fromUtf8 drops a leading U+FEFF as a byte-order mark.
   while (run.starts_with(kZeroWidthNoBreak)) {
     out += kZeroWidthNoBreak;
     run.remove_prefix(kZeroWidthNoBreak.size());
   }
   if (run.empty()) return;
-  if (IsAscii(run)) {
-    out += ToUpperAscii(run);
-    return;
-  }
   const QByteArray upper =
       QString::fromUtf8(run.data(), static_cast<qsizetype>(run.size())).toUpper().toUtf8();
   out.append(upper.constData(), static_cast<size_t>(upper.size()));
+}
+// The whole text upper-cased in one pass: eight ASCII bytes at a time, the
+// other characters one by one through QChar. False when the text holds an
+// ill-formed sequence or a character whose upper form is longer; the
+// careful way below handles those.
+bool UpperInOnePass(std::string_view text, std::string& out) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  out.resize(n + n / 2 + 8);
+  size_t w = 0;
+  for (size_t i = 0; i < n;) {
+    if (out.size() - w < 8) out.resize(out.size() * 2);
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        word = FoldAsciiWord(word);
+        std::memcpy(out.data() + w, &word, 8);
+        i += 8;
+        w += 8;
+        continue;
+      }
+    }
+    const auto lead = static_cast<unsigned char>(p[i]);
+    if (lead < 0x80) {
+      out[w++] = static_cast<char>(lead >= 'a' && lead <= 'z' ? lead - 32 : lead);
+      ++i;
+      continue;
+    }
+    const size_t length = SequenceLength(text, i);
+    if (length == 0) return false;
+    char32_t c = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(p[i + k]) & 0x3F);
+    if (HasLongerUpper(c)) return false;
+    const char32_t upper = QChar::toUpper(c);
+    if (upper == c) {
+      std::memcpy(out.data() + w, p + i, length);
+      w += length;
+    } else {
+      std::string encoded;
+      AppendUtf8(encoded, upper);
+      std::memcpy(out.data() + w, encoded.data(), encoded.size());
+      w += encoded.size();
+    }
+    i += length;
+  }
+  out.resize(w);
+  return true;
 }
 }  // namespace
 
@@ -71,10 +173,11 @@ std::string ToUpperAscii(std::string_view text) {
 }
 
 std::string ToUpperUtf8(std::string_view text) {
-  if (IsAscii(text)) return ToUpperAscii(text);
+  std::string out;
+  if (UpperInOnePass(text, out)) return out;
+  out.clear();
   // Qt would turn each ill-formed byte into U+FFFD, making different paths
   // look alike; the valid stretches are mapped and the rest passed through.
-  std::string out;
   out.reserve(text.size() + text.size() / 4);
   size_t runStart = 0;
   size_t i = 0;
@@ -90,4 +193,14 @@ std::string ToUpperUtf8(std::string_view text) {
   }
   AppendUpper(out, text.substr(runStart));
   return out;
+}
+
+bool EqualsFoldedAscii(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != upper[i]) return false;
+  }
+  return true;
 }

@@ -1,14 +1,29 @@
 #pragma once
 // Case mapping of UTF-8 bytes.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-// Full Unicode upper-casing ("ß" becomes "SS"). ASCII-only text takes a
-// byte loop; anything else goes through Qt's case tables. Bytes that are
+// Full Unicode upper-casing ("ß" becomes "SS"), as QString::toUpper does
+// it: ASCII a word at a time, other characters through Qt's case tables. Bytes that are
 // not well-formed UTF-8 are copied unchanged, and so is a U+FEFF, so two
 // texts compare equal after upper-casing only when they differ in case.
 std::string ToUpperUtf8(std::string_view text);
 
 // Upper-cases a..z only; every other byte is kept.
 std::string ToUpperAscii(std::string_view text);
+
+// Whether `text` with a..z upper-cased (and nothing else changed) equals
+// `upper`.
+bool EqualsFoldedAscii(std::string_view text, std::string_view upper);
+
+// Eight bytes with a..z folded to A..Z, every other byte kept.
+inline std::uint64_t FoldAsciiWord(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  const std::uint64_t low7 = w & (0x7F * ones);
+  const std::uint64_t atLeastA = low7 + (0x80 - 'a') * ones;
+  const std::uint64_t aboveZ = low7 + (0x7F - 'z') * ones;
+  const std::uint64_t lower = atLeastA & ~aboveZ & ~w & (0x80 * ones);
+  return w - (lower >> 2);
+}

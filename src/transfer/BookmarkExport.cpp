@@ -60,7 +60,7 @@ ExportCounts WriteBookmarkHtml(const LineList& FavList, const std::function<bool
   chunk.reserve(kChunk + 4096);
   chunk += kHead;
   for (int i = 0; i < FavList.count(); ++i) {
-    const std::string& line = FavList[i];
+    const std::string_view line = FavList[i];
     if (!IsExportableLine(line)) {
       ++counts.leftOut;
       continue;

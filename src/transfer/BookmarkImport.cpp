@@ -52,55 +52,15 @@ void AppendTag(std::string& out, const HtmlBookmark& bookmark) {
   }
 }
 
-std::string_view PathField(std::string_view upperLine) { return upperLine.substr(0, upperLine.find('^')); }
-
-// The upper-cased paths of FavList, hashed once into one flat table that
-// points back into FavList's cached upper-case lines: no allocation or copy
-// per line, which a node-based set would make for every one of them.
+// The upper-cased paths of FavList, looked up through the list's own index
+// of them.
 class ExistingPaths {
  public:
-  explicit ExistingPaths(const LineList& FavList) : FavList_(FavList) {
-    size_t capacity = 16;
-    while (capacity < 2 * static_cast<size_t>(FavList.count())) capacity <<= 1;
-    slots_.resize(capacity);
-    mask_ = capacity - 1;
-    // In blocks, with each block's slots fetched while its hashes are
-    // computed: the table is far larger than the cache, and waiting for one
-    // slot at a time would cost a trip to memory per line.
-    constexpr int kBlock = 32;
-    size_t hashes[kBlock];
-    for (int first = 0; first < FavList.count(); first += kBlock) {
-      const int n = std::min(kBlock, FavList.count() - first);
-      for (int j = 0; j < n; ++j) {
-        hashes[j] = Hash(PathField(FavList.upper(first + j)));
-        __builtin_prefetch(&slots_[hashes[j] & mask_], 1);
-      }
-      for (int j = 0; j < n; ++j) {
-        size_t k = hashes[j] & mask_;
-        while (slots_[k].line != 0) k = (k + 1) & mask_;
-        slots_[k] = Slot{static_cast<uint32_t>(hashes[j] >> 32), first + j + 1};
-      }
-    }
-  }
-
-  bool contains(std::string_view upperPath) const {
-    const size_t hash = Hash(upperPath);
-    const auto tag = static_cast<uint32_t>(hash >> 32);
-    for (size_t k = hash & mask_; slots_[k].line != 0; k = (k + 1) & mask_)
-      if (slots_[k].tag == tag && PathField(FavList_.upper(slots_[k].line - 1)) == upperPath) return true;
-    return false;
-  }
+  explicit ExistingPaths(const LineList& FavList) : FavList_(FavList) {}
+  bool contains(std::string_view upperPath) const { return FavList_.lastIndexOfField(0, upperPath) >= 0; }
 
  private:
-  struct Slot {
-    uint32_t tag = 0;  // high half of the hash, to skip most lines unread
-    int line = 0;      // FavList index + 1; 0 for an empty slot
-  };
-  static size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
-
   const LineList& FavList_;
-  std::vector<Slot> slots_;
-  size_t mask_ = 0;
 };
 
 class Importer {

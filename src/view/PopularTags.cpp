@@ -42,8 +42,8 @@ bool CompareTagCount(const TagTally::Entry& a, const TagTally::Entry& b) { retur
 
 std::vector<std::string> PopularTagLines(const LineList& FavList) {
   TagTally tally;
-  for (const LineRef& line : FavList.refs()) {
-    const std::string tag = CleanTagForCount(SplitFavFields(line->text)[1]);
+  for (int i = 0; i < FavList.count(); ++i) {
+    const std::string tag = CleanTagForCount(SplitFavFields(FavList[i])[1]);
     if (tag.empty()) continue;
     size_t start = 0;
     for (;;) {

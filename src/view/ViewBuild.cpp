@@ -1,8 +1,10 @@
 #include "view/ViewBuild.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -13,7 +15,6 @@
 namespace {
 
 enum Field { kPath = 0, kTag = 1, kCount = 2, kDateA = 3, kDateM = 4 };
-using Fields = std::array<std::string_view, 5>;
 
 // A visit count as stored: optional sign and decimal digits, nothing else.
 // Anything else, or a value outside 32 bits, reads as 0.
@@ -37,144 +38,232 @@ std::int32_t ReadCount(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-// Up to 8 bytes as one number whose order is their byte order (zero padded).
-std::uint64_t PackBigEndian(std::string_view bytes) {
-  std::uint64_t packed = 0;
-  for (size_t i = 0; i < 8; ++i)
-    packed = (packed << 8) | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
-  return packed;
-}
-
-// Lines live wherever they were allocated, and after a sort they are read in
-// an order unrelated to memory. Fetching a line a few steps ahead (its
-// record first, then its bytes) hides most of the cache misses of a pass.
-template <typename Bytes>
-void PrefetchAhead(const std::vector<LineRef>& lines, size_t i, Bytes bytes) {
-  if (i + 16 < lines.size()) __builtin_prefetch(lines[i + 16].get());
-  if (i + 8 < lines.size()) __builtin_prefetch(bytes(*lines[i + 8]).data());
-}
-const std::string& TextOf(const StoredLine& line) { return line.text; }
-const std::string& UpperOf(const StoredLine& line) { return line.upper; }
+// Lines live wherever the arena holds them, and after a sort they are read
+// in an order unrelated to memory. Fetching a line a few steps ahead hides
+// most of the cache misses of a pass.
+constexpr size_t kAhead = 16;
 
 // Every sort makes each line's key once: a million bookmarks are split a
-// million times, not once per comparison. Text keys of one sort share one
-// buffer; each entry carries 16 bytes of its key, so comparisons read only
+// million times, not once per comparison. Each entry carries 16 bytes of
+// its key, folded as CompareTextAscii compares, so comparisons read only
 // the entries. Addresses share long beginnings ("https://www.youtube.com/
 // watch?v="), so entries that agree in those 16 bytes are sorted again by
-// the next 16, and so on: each step reads each key once, not once per
-// comparison.
+// the next 16, read afresh from where the entry's key lies, and so on: each
+// step reads each key once, not once per comparison.
+//
+// A key is its line's path; or its tag directly followed by its path; or
+// its date, "20.01.01 " and a random number in decimal (the date orders'
+// tie-breaker, drawn once per line and sort).
+enum class KeyKind { Path, TagPath, Date };
+
 struct TextKeyed {
   std::uint64_t head0 = 0;
   std::uint64_t head1 = 0;
-  size_t offset = 0;
-  size_t size = 0;
-  LineRef line;
+  const char* part = nullptr;  // the key's first part in the arena
+  std::uint32_t partSize = 0;
+  std::uint32_t pathSize = 0;  // TagPath: the path, which starts the line
+  std::uint32_t digits = 0;    // Date: the random number
+  LineId id = 0;
 };
 
-void LoadHeads(TextKeyed& entry, std::string_view keys, size_t depth) {
-  const std::string_view rest =
-      depth < entry.size ? keys.substr(entry.offset + depth, entry.size - depth) : std::string_view();
-  entry.head0 = PackBigEndian(rest);
-  entry.head1 = PackBigEndian(rest.size() > 8 ? rest.substr(8) : std::string_view());
-}
+constexpr std::string_view kEmptyDate = "20.01.01 ";
 
-// Sorts entries whose keys agree in their first `depth` bytes. Keys still
-// equal after 256 bytes (long notes, duplicate lines) are compared whole,
-// which bounds the recursion.
-void SortFromDepth(TextKeyed* first, TextKeyed* last, std::string_view keys, size_t depth) {
-  if (depth >= 256) {
-    std::sort(first, last, [keys](const TextKeyed& a, const TextKeyed& b) {
-      return keys.substr(a.offset, a.size) < keys.substr(b.offset, b.size);
-    });
-    return;
-  }
-  for (TextKeyed* entry = first; entry != last; ++entry) LoadHeads(*entry, keys, depth);
-  std::sort(first, last, [](const TextKeyed& a, const TextKeyed& b) {
-    return a.head0 != b.head0 ? a.head0 < b.head0 : a.head1 < b.head1;
-  });
-  const size_t next = depth + 16;
-  for (TextKeyed* run = first; run != last;) {
-    TextKeyed* end = run + 1;
-    while (end != last && end->head0 == run->head0 && end->head1 == run->head1) ++end;
-    if (end - run > 1) {
-      // Heads pad a key that ends early with zeros; such a key is then a
-      // prefix of every longer key of the run, so the shorter comes first.
-      TextKeyed* longer = std::partition(run, end, [next](const TextKeyed& e) { return e.size <= next; });
-      std::sort(run, longer, [](const TextKeyed& a, const TextKeyed& b) { return a.size < b.size; });
-      if (end - longer > 1) SortFromDepth(longer, end, keys, next);
+// The pieces of an entry's key, read from where it lies.
+struct KeyParts {
+  std::array<std::string_view, 3> parts{};
+  char digits[12];
+  KeyParts(KeyKind kind, const TextKeyed& e) {
+    parts[0] = std::string_view(e.part, e.partSize);
+    if (kind == KeyKind::TagPath && e.pathSize > 0) {
+      // The tag follows the path and its caret.
+      parts[1] = std::string_view(e.part - e.pathSize - 1, e.pathSize);
+    } else if (kind == KeyKind::Date) {
+      parts[1] = kEmptyDate;
+      const auto end = std::to_chars(digits, digits + sizeof digits, e.digits).ptr;
+      parts[2] = std::string_view(digits, static_cast<size_t>(end - digits));
     }
-    run = end;
   }
+  KeyParts(const KeyParts&) = delete;
+  size_t size() const { return parts[0].size() + parts[1].size() + parts[2].size(); }
+  // Bytes [from, from + 16) of the key, folded, as two numbers whose order
+  // is the bytes' order; zeros past the key's end.
+  void head(size_t from, std::uint64_t& head0, std::uint64_t& head1) const {
+    unsigned char out[16] = {};
+    size_t at = 0;
+    size_t written = 0;
+    for (const std::string_view part : parts) {
+      if (written == 16) break;
+      if (from < at + part.size()) {
+        const size_t skip = from > at ? from - at : 0;
+        const size_t take = std::min(part.size() - skip, 16 - written);
+        std::memcpy(out + written, part.data() + skip, take);
+        written += take;
+        from = at + skip + take;
+      }
+      at += part.size();
+    }
+    std::uint64_t words[2];
+    std::memcpy(words, out, 16);
+    head0 = __builtin_bswap64(FoldAsciiWord(words[0]));
+    head1 = __builtin_bswap64(FoldAsciiWord(words[1]));
+  }
+  std::string whole() const {
+    std::string key;
+    for (const std::string_view part : parts) AppendAsciiSortKey(key, part);
+    return key;
+  }
+};
+
+// Field n of `line` and the end of field n - 1 (where the path ends for n
+// = 1); only as many carets are looked for as that takes.
+std::string_view FieldOf(std::string_view line, int n) {
+  size_t start = 0;
+  for (int k = 0; k < n; ++k) {
+    const size_t caret = line.find('^', start);
+    if (caret == std::string_view::npos) return line.substr(line.size());
+    start = caret + 1;
+  }
+  const size_t end = line.find('^', start);
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-template <typename AppendKey>
-void SortByTextKey(std::vector<LineRef>& lines, AppendKey appendKey, bool descending) {
-  std::string buffer;
-  buffer.reserve(lines.size() * 32);
-  std::vector<TextKeyed> keyed;
-  keyed.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    PrefetchAhead(lines, i, TextOf);
-    const size_t offset = buffer.size();
-    appendKey(buffer, SplitFavFields(lines[i]->text));
-    keyed.push_back(TextKeyed{0, 0, offset, buffer.size() - offset, std::move(lines[i])});
+struct KeySorter {
+  KeyKind kind;
+
+  void loadHeads(TextKeyed& entry, size_t depth) const {
+    KeyParts(kind, entry).head(depth, entry.head0, entry.head1);
   }
-  SortFromDepth(keyed.data(), keyed.data() + keyed.size(), buffer, 0);
+  std::uint32_t keySize(const TextKeyed& entry) const {
+    switch (kind) {
+      case KeyKind::Path:
+        return entry.partSize;
+      case KeyKind::TagPath:
+        return entry.partSize + entry.pathSize;
+      case KeyKind::Date:
+        break;
+    }
+    std::uint32_t digits = 1;
+    for (std::uint32_t v = entry.digits; v >= 10; v /= 10) ++digits;
+    return entry.partSize + static_cast<std::uint32_t>(kEmptyDate.size()) + digits;
+  }
+
+  // Sorts entries whose keys agree in their first `depth` bytes. Keys still
+  // equal after 256 bytes (long notes, duplicate lines) are compared whole,
+  // which bounds the recursion.
+  void sortFrom(TextKeyed* first, TextKeyed* last, size_t depth) const {
+    if (depth >= 256) {
+      std::vector<std::pair<std::string, TextKeyed>> whole;
+      whole.reserve(static_cast<size_t>(last - first));
+      for (TextKeyed* e = first; e != last; ++e) whole.emplace_back(KeyParts(kind, *e).whole(), *e);
+      std::sort(whole.begin(), whole.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (size_t i = 0; i < whole.size(); ++i) first[i] = whole[i].second;
+      return;
+    }
+    if (depth > 0) {
+      for (TextKeyed* entry = first; entry != last; ++entry) {
+        if (last - entry > static_cast<std::ptrdiff_t>(kAhead)) {
+          const TextKeyed& ahead = entry[kAhead];
+          __builtin_prefetch(ahead.part + std::min<size_t>(depth, ahead.partSize));
+        }
+        loadHeads(*entry, depth);
+      }
+    }
+    std::sort(first, last, [](const TextKeyed& a, const TextKeyed& b) {
+      return a.head0 != b.head0 ? a.head0 < b.head0 : a.head1 < b.head1;
+    });
+    const size_t next = depth + 16;
+    for (TextKeyed* run = first; run != last;) {
+      TextKeyed* end = run + 1;
+      while (end != last && end->head0 == run->head0 && end->head1 == run->head1) ++end;
+      if (end - run > 1) {
+        // Heads pad a key that ends early with zeros; such a key is then a
+        // prefix of every longer key of the run, so the shorter comes first.
+        TextKeyed* longer =
+            std::partition(run, end, [&](const TextKeyed& e) { return keySize(e) <= next; });
+        std::sort(run, longer, [&](const TextKeyed& a, const TextKeyed& b) { return keySize(a) < keySize(b); });
+        if (end - longer > 1) sortFrom(longer, end, next);
+      }
+      run = end;
+    }
+  }
+};
+
+void SortByTextKey(LineList& FavList, KeyKind kind, int dateField, bool descending, std::mt19937* random) {
+  const LineStore& store = FavList.store();
+  // The keys are made in the order the lines lie in the arena; the order
+  // of the list is the sort's to make anyway.
+  const LineIds ids = FavList.idsInArenaOrder();
+  const KeySorter sorter{kind};
+  LargeVector<TextKeyed> keyed(ids.size());
+  std::uniform_int_distribution<std::uint32_t> digits(0, 99998);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const std::string_view line = store.text(ids[i]);
+    TextKeyed& entry = keyed[i];
+    entry.id = ids[i];
+    std::string_view part;
+    switch (kind) {
+      case KeyKind::Path:
+        part = FieldOf(line, kPath);
+        break;
+      case KeyKind::TagPath: {
+        const size_t caret = line.find('^');
+        if (caret == std::string_view::npos) {
+          // No tag: the key is the path, which is the whole line.
+          part = line;
+        } else {
+          part = FieldOf(line, kTag);
+          entry.pathSize = static_cast<std::uint32_t>(caret);
+        }
+        break;
+      }
+      case KeyKind::Date:
+        part = FieldOf(line, dateField);
+        entry.digits = digits(*random);
+        break;
+    }
+    entry.part = part.data();
+    entry.partSize = static_cast<std::uint32_t>(part.size());
+    sorter.loadHeads(entry, 0);
+  }
+  sorter.sortFrom(keyed.data(), keyed.data() + keyed.size(), 0);
   // Equal keys may come in any order, so descending is ascending reversed.
   if (descending) std::reverse(keyed.begin(), keyed.end());
-  for (size_t i = 0; i < keyed.size(); ++i) lines[i] = std::move(keyed[i].line);
+  LineIds& order = FavList.idsForChange();
+  for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].id;
 }
 
-void SortByCount(std::vector<LineRef>& lines) {
+void SortByCount(LineList& FavList) {
   struct CountKeyed {
     std::int32_t count;
-    LineRef line;
+    LineId id;
   };
-  std::vector<CountKeyed> keyed;
-  keyed.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    PrefetchAhead(lines, i, TextOf);
-    keyed.push_back(CountKeyed{ReadCount(SplitFavFields(lines[i]->text)[kCount]), std::move(lines[i])});
+  const LineStore& store = FavList.store();
+  const LineIds ids = FavList.idsInArenaOrder();
+  LargeVector<CountKeyed> keyed(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    keyed[i] = CountKeyed{ReadCount(FieldOf(store.text(ids[i]), kCount)), ids[i]};
   }
-  std::sort(keyed.begin(), keyed.end(),
-            [](const CountKeyed& a, const CountKeyed& b) { return a.count > b.count; });
-  for (size_t i = 0; i < keyed.size(); ++i) lines[i] = std::move(keyed[i].line);
-}
-
-// The date key: lines of one second get random digits, drawn once per line
-// and sort, so they come out in a new order each time. An empty date sorts
-// among the lines of "20.01.01".
-void SortByDate(std::vector<LineRef>& lines, int field, std::mt19937& random) {
-  std::uniform_int_distribution<int> digits(0, 99998);
-  const auto appendKey = [&](std::string& key, const Fields& f) {
-    AppendAsciiSortKey(key, f[static_cast<size_t>(field)]);
-    key.append("20.01.01 ");
-    char number[8];
-    const auto end = std::to_chars(number, number + sizeof number, digits(random)).ptr;
-    key.append(number, end);
-  };
-  SortByTextKey(lines, appendKey, true);
+  std::sort(keyed.begin(), keyed.end(), [](const CountKeyed& a, const CountKeyed& b) { return a.count > b.count; });
+  LineIds& order = FavList.idsForChange();
+  for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].id;
 }
 
 }  // namespace
 
 bool SortFavList(LineList& FavList, std::string_view sortBy, std::mt19937& random) {
-  std::vector<LineRef>& lines = FavList.refs();
   if (sortBy == "path") {
-    SortByTextKey(
-        lines, [](std::string& key, const Fields& f) { AppendAsciiSortKey(key, f[kPath]); }, false);
+    SortByTextKey(FavList, KeyKind::Path, kPath, false, nullptr);
   } else if (sortBy == "tag") {
-    const auto appendKey = [](std::string& key, const Fields& f) {
-      AppendAsciiSortKey(key, f[kTag]);
-      AppendAsciiSortKey(key, f[kPath]);
-    };
-    SortByTextKey(lines, appendKey, false);
+    SortByTextKey(FavList, KeyKind::TagPath, kTag, false, nullptr);
   } else if (sortBy == "count") {
-    SortByCount(lines);
+    SortByCount(FavList);
   } else if (sortBy == "datea") {
-    SortByDate(lines, kDateA, random);
+    // Lines of one second get random digits, drawn once per line and sort,
+    // so they come out in a new order each time. An empty date sorts among
+    // the lines of "20.01.01".
+    SortByTextKey(FavList, KeyKind::Date, kDateA, true, &random);
   } else if (sortBy == "datem") {
-    SortByDate(lines, kDateM, random);
+    SortByTextKey(FavList, KeyKind::Date, kDateM, true, &random);
   } else {
     return false;
   }
@@ -201,21 +290,6 @@ SearchPlan PlanSearch(std::string_view searchText, int favCount) {
   return {SearchPlan::Kind::Filter, std::string(searchText)};
 }
 
-LineList FilterLines(const LineList& FavList, std::string_view text) {
-  LineList found;
-  const std::string needle = ToUpperUtf8(text);
-  if (needle.empty()) return found;
-  // One searcher for the whole pass over the cached upper-cased lines.
-  const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
-  const std::vector<LineRef>& lines = FavList.refs();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    PrefetchAhead(lines, i, UpperOf);
-    const std::string& upper = lines[i]->upper;
-    if (std::search(upper.begin(), upper.end(), searcher) != upper.end()) found.append(lines[i]);
-  }
-  return found;
-}
-
 int FindDownloadsRow(const LineList& ViewList) {
   int firstDir = -1;
   for (int i = 0; i < ViewList.count(); ++i) {
@@ -223,7 +297,8 @@ int FindDownloadsRow(const LineList& ViewList) {
     if (firstDir < 0) firstDir = i;
     // The cached upper-cased line: upper-casing makes no caret and no slash,
     // so its path field and last component are the upper-cased ones.
-    const std::string_view path = SplitFavFields(ViewList.upper(i))[kPath];
+    const std::string upper = ViewList.upper(i);
+    const std::string_view path = SplitFavFields(upper)[kPath];
     const size_t slash = path.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     if (name == "DOWNLOADS") return i;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "store/LineList.h"
+#include "view/LineSearch.h"
 
 // Sorts FavList in place by "path", "tag", "count", "datea" or "datem".
 // Each line's key is computed once per sort; the two date orders draw one
@@ -34,9 +35,6 @@ struct SearchPlan {
   std::string text;
 };
 SearchPlan PlanSearch(std::string_view searchText, int favCount);
-
-// FavList lines that contain `text` ignoring case, in FavList order.
-LineList FilterLines(const LineList& FavList, std::string_view text);
 
 // The folders view's row: the first ".dir" line whose last path component is
 // "downloads" ignoring case, else the first ".dir" line, else -1.

@@ -43,7 +43,7 @@ inline LineList MakeList(const std::vector<std::string>& lines) {
 
 inline std::vector<std::string> Texts(const LineList& list) {
   std::vector<std::string> texts;
-  for (int i = 0; i < list.count(); ++i) texts.push_back(list[i]);
+  for (int i = 0; i < list.count(); ++i) texts.emplace_back(list[i]);
   return texts;
 }
 
@@ -61,6 +61,6 @@ inline LineList BigList(char version, size_t bytes) {
 
 inline std::string FileText(const LineList& list) {
   std::string text;
-  for (int i = 0; i < list.count(); ++i) text += list[i] + "\n";
+  for (int i = 0; i < list.count(); ++i) (text += list[i]) += "\n";
   return text;
 }

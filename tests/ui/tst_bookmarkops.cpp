@@ -116,7 +116,7 @@ void TestBookmarkOps::unstorableTextIsRefused() {
   QFETCH(QByteArray, text);
   select("docs");
   const QByteArray before = w_->links();
-  const std::vector<LineRef> lines = f().state.FavList.refs();
+  const std::uint64_t version = f().state.FavList.version();
   const std::string t = text.toStdString();
   bool stored = true;
   switch (operation) {
@@ -138,7 +138,7 @@ void TestBookmarkOps::unstorableTextIsRefused() {
   }
   QVERIFY(!stored);
   QVERIFY(w_->noticeShown());
-  QCOMPARE(f().state.FavList.refs(), lines);
+  QCOMPARE(f().state.FavList.version(), version);
   QCOMPARE(w_->links(), before);
 }
 
@@ -174,7 +174,7 @@ void TestBookmarkOps::folderPathsAddedAndPurged() {
   f().state.FavList.append(kept + "^.dir^0^" + now + "^" + now);
   f().state.SortBy = "path";
   select("news");
-  const std::string selected = f().state.FavList[f().state.SelectedFav];
+  const std::string selected(f().state.FavList[f().state.SelectedFav]);
 
   QVERIFY(PurgeAndAddPathFav(f(), base.toStdString() + "/new/"));
   QVERIFY(!w_->links().contains("/nonexistent/gone"));

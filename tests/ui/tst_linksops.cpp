@@ -56,7 +56,7 @@ void ReplaceByRename(const QString& path, const std::string& text) {
   QVERIFY(::rename(temp.toLocal8Bit().constData(), path.toLocal8Bit().constData()) == 0);
 }
 
-bool Contains(const LineList& list, const std::string& line) { return list.lastIndexOf(line) >= 0; }
+bool Contains(const LineList& list, std::string_view line) { return list.lastIndexOf(line) >= 0; }
 
 }  // namespace
 
@@ -135,7 +135,7 @@ void TestLinksOps::missingFileStartsFromStarter() {
   const QList<QByteArray> lines = ReadAll(dir_->filePath(saved)).split('\n');
   QCOMPARE(lines.size(), starter.count() + 2);  // and the empty text after the last line end
   QVERIFY(lines.contains(QByteArray::fromStdString(added)));
-  QVERIFY(lines.contains(QByteArray::fromStdString(starter[0])));
+  QVERIFY(lines.contains(QByteArray::fromStdString(std::string(starter[0]))));
   if (!link.isEmpty()) QVERIFY(QFileInfo(linksPath()).isSymLink());
 }
 
@@ -213,8 +213,8 @@ void TestLinksOps::reloadKeepsSearchAndSelection() {
   f.MemoSearch->setPlainText(search);
   QCOMPARE(f.state.ViewList.count(), 6);
   SelectViewRow(f, 2);
-  const std::string selected = f.state.FavList[f.state.SelectedFav];
-  const std::string other = f.state.ViewList[4];
+  const std::string selected(f.state.FavList[f.state.SelectedFav]);
+  const std::string other(f.state.ViewList[4]);
   f.MemoTag->setPlainText(QStringLiteral("half-typed"));
 
   const std::string added = Line("https://added.example/", "news", 30);

@@ -247,7 +247,7 @@ void TestListMouse::leftPressSelectsAndDoubleClickVisits() {
 }
 
 void TestListMouse::pressBelowTheLastRowDoesNothing() {
-  const std::string selected = f().state.FavList[f().state.SelectedFav];
+  const std::string selected(f().state.FavList[f().state.SelectedFav]);
   const int count = f().state.ViewList.count();
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton})
     w_->pressRow(count + 1, button);

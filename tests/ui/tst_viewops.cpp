@@ -111,7 +111,7 @@ void TestViewOps::scrollStripJumps() {
   TForm1& f = *form_;
   const QImage& image = f.ImageSearch->image();
   const int x = image.width() - f.state.metrics.ScrollBarWidth + 2;
-  const std::string selected = f.state.FavList[f.state.SelectedFav];
+  const std::string selected(f.state.FavList[f.state.SelectedFav]);
   ImageSearchMouseDown(f, Qt::LeftButton, QPoint(x, image.height() / 2), {});
   QCOMPARE(f.state.ListTop, 25);
   QCOMPARE(f.state.FavList[f.state.SelectedFav], selected);
@@ -137,7 +137,7 @@ void TestViewOps::selectionKeptWhenSortedByPath() {
   TForm1& f = *form_;
   QTest::mouseClick(f.PanelCompareFavPath, Qt::LeftButton);
   SelectViewRow(f, 7);
-  const std::string selected = f.state.FavList[f.state.SelectedFav];
+  const std::string selected(f.state.FavList[f.state.SelectedFav]);
   RefreshView(f);
   QCOMPARE(f.state.FavList[f.state.SelectedFav], selected);
   // With a date order the first row is selected after a rebuild.

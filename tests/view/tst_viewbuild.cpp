@@ -51,7 +51,7 @@ LineList MakeList(const QByteArrayList& lines) {
 
 std::vector<std::string> Texts(const LineList& list) {
   std::vector<std::string> texts;
-  for (int i = 0; i < list.count(); ++i) texts.push_back(list[i]);
+  for (int i = 0; i < list.count(); ++i) texts.emplace_back(list[i]);
   return texts;
 }
 
@@ -133,7 +133,7 @@ void TestViewBuild::sortOrders() {
 
 void TestViewBuild::sortKeepsLinesAndRejectsUnknownKey() {
   LineList list = MakeList({"b^t^1", "a^t^2", "c^t^3"});
-  const LineRef a = list.ref(1);
+  const LineId a = list.ids()[1];
   std::mt19937 random(7);
 
   QVERIFY(!SortFavList(list, "", random));
@@ -141,7 +141,7 @@ void TestViewBuild::sortKeepsLinesAndRejectsUnknownKey() {
   QCOMPARE(list[0], std::string("b^t^1"));
 
   QVERIFY(SortFavList(list, "path", random));
-  QCOMPARE(list.ref(0).get(), a.get());  // moved, not copied
+  QCOMPARE(list.ids()[0], a);  // moved, not copied
 }
 
 // Many lines sharing long beginnings and differing in length, case, bytes
@@ -161,9 +161,9 @@ void TestViewBuild::sortAgreesWithCompareTextAscii() {
     for (int k = static_cast<int>(make() % 3); k > 0; --k) tag += pieces[make() % 8];
     list.append(path + "^" + tag);
   }
-  const auto path = [](const std::string& line) { return std::string_view(line).substr(0, line.find('^')); };
-  const auto tagThenPath = [&](const std::string& line) {
-    return line.substr(line.find('^') + 1) + std::string(path(line));
+  const auto path = [](std::string_view line) { return line.substr(0, line.find('^')); };
+  const auto tagThenPath = [&](std::string_view line) {
+    return std::string(line.substr(line.find('^') + 1)) + std::string(path(line));
   };
 
   std::mt19937 random(1);
@@ -273,8 +273,8 @@ void TestViewBuild::filterSharesLines() {
   const LineList FavList = MakeList({"https://a.org^x", "http://b.org^x", "https://c.org^x"});
   const LineList ViewList = FilterLines(FavList, "https://");
   QCOMPARE(ViewList.count(), 2);
-  QCOMPARE(ViewList.ref(0).get(), FavList.ref(0).get());
-  QCOMPARE(ViewList.ref(1).get(), FavList.ref(2).get());
+  QVERIFY(ViewList.sameLine(0, FavList, 0));
+  QVERIFY(ViewList.sameLine(1, FavList, 2));
 }
 
 void TestViewBuild::refreshIsHeld_data() {

@@ -91,7 +91,7 @@ void AddFile(TForm1& form) {
 void SetCount(TForm1& form) {
   AppState& state = form.state;
   if (!HasSelection(state)) return;
-  const std::string line = state.FavList[state.SelectedFav];
+  const std::string line(state.FavList[state.SelectedFav]);
   const std::string count = AskNumber(form, kCountDefault, kCountMin, kCountMax);
   // While the prompt was open, links.txt may have been reloaded or a link
   // captured, which moves the selection: count the line that was selected,

@@ -34,10 +34,15 @@ bool IsVerticalStrip(const Panel* strip) {
 void LoadSettings(TForm1& form) {
   AppState& state = form.state;
   if (LoadLanguageFile(state.ProgramDir + "language.txt", state.LangList)) RefreshView(form);
-  const std::vector<std::string> families = form.desktop.screen->fontFamilies();
+  std::vector<std::string> families = form.desktop.screen->fontFamilies();
+  // Reading the settings walks every line of FavList: it is done again only
+  // when FavList or the installed fonts changed since the last reading.
+  if (state.SettingsReadFrom == state.FavList.version() && state.SettingsFonts == families) return;
   state.settings = ReadSettings(state.FavList, [&families](const std::string& name) {
     return std::find(families.begin(), families.end(), name) != families.end();
   });
+  state.SettingsReadFrom = state.FavList.version();
+  state.SettingsFonts = std::move(families);
 }
 
 void ButtonThemeClick(TForm1& form) {

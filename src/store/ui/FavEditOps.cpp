@@ -39,13 +39,14 @@ bool SetSelectedField(TForm1& form, FavField field, const std::string& text) {
 // Returns how many went. The selected line stays selected when lines before
 // it go.
 int RemoveDeadFolderLines(AppState& state) {
-  const LineRef selected = HasSelection(state) ? state.FavList.ref(state.SelectedFav) : LineRef();
+  const bool hadSelection = HasSelection(state);
+  const LineId selected = hadSelection ? state.FavList.ids()[static_cast<size_t>(state.SelectedFav)] : 0;
   const int removed = RemoveDeadFolders(
       state.FavList, [](const std::string& path) { return LocalPathKind(path) != PathKind::None; });
-  if (removed > 0 && selected) {
-    const auto& refs = state.FavList.refs();
-    const auto found = std::find(refs.begin(), refs.end(), selected);
-    if (found != refs.end()) state.SelectedFav = static_cast<int>(found - refs.begin());
+  if (removed > 0 && hadSelection) {
+    const auto& ids = state.FavList.ids();
+    const auto found = std::find(ids.begin(), ids.end(), selected);
+    if (found != ids.end()) state.SelectedFav = static_cast<int>(found - ids.begin());
   }
   return removed;
 }

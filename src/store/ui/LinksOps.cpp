@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <string_view>
-#include <unordered_map>
 
 #include "app/ui/Form1.h"
 #include "store/LinksFile.h"
@@ -61,15 +60,13 @@ void RestoreBox(EditBox* box, const QString& text, int cursorPosition) {
 // are gone, so that no row stands for a line the file no longer has.
 void RemapViewList(AppState& state) {
   if (state.ViewList.empty()) return;
-  std::unordered_map<std::string_view, const LineRef*> fresh;
-  fresh.reserve(static_cast<size_t>(state.FavList.count()));
-  for (const LineRef& line : state.FavList.refs()) fresh[line->text] = &line;
-  std::vector<LineRef>& rows = state.ViewList.refs();
-  std::vector<LineRef> kept;
-  kept.reserve(rows.size());
-  for (const LineRef& row : rows)
-    if (auto found = fresh.find(row->text); found != fresh.end()) kept.push_back(*found->second);
-  rows = std::move(kept);
+  LineIds kept;
+  kept.reserve(static_cast<size_t>(state.ViewList.count()));
+  for (int row = 0; row < state.ViewList.count(); ++row) {
+    const int line = state.FavList.lastIndexOf(state.ViewList[row]);
+    if (line >= 0) kept.push_back(state.FavList.ids()[static_cast<size_t>(line)]);
+  }
+  state.ViewList = state.FavList.withIds(std::move(kept));
 }
 
 void RestoreView(TForm1& form, const ViewKeep& keep) {

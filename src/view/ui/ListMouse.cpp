@@ -61,7 +61,7 @@ std::string AskNumber(TForm1& form, int defaultValue, int lower, int upper) {
 void EditSelectedSetting(TForm1& form) {
   AppState& state = form.state;
   if (state.SelectedFav < 0 || state.SelectedFav >= state.FavList.count()) return;
-  const std::string line = state.FavList[state.SelectedFav];
+  const std::string line(state.FavList[state.SelectedFav]);
   const FavRecord fav = SplitFavLine(line);
   const SettingEditorRow* row = FindSettingEditor(fav.Tag);
   if (!row) return;

@@ -165,9 +165,8 @@ void DrawList(QImage& image, const QFont& listFont, AppState& state) {
   state.ListTop = ClampListTop(state.ListTop, count);
   const int last = LastDrawnRow(state.ListTop, m.RowsPerPage, count);
 
-  const std::string* selectedLine = nullptr;
-  if (state.SelectedFav >= 0 && state.SelectedFav < state.FavList.count())
-    selectedLine = &state.FavList[state.SelectedFav];
+  const bool anySelected = state.SelectedFav >= 0 && state.SelectedFav < state.FavList.count();
+  const std::string_view selectedLine = anySelected ? state.FavList[state.SelectedFav] : std::string_view();
 
   QFont boldFont = listFont;
   boldFont.setBold(true);
@@ -177,8 +176,8 @@ void DrawList(QImage& image, const QFont& listFont, AppState& state) {
   for (int i = state.ListTop; i <= last; ++i) {
     const int k = i - state.ListTop;
     const RowBox box{k * m.RowHeight, (k + 1) * m.RowHeight - 2, rowsRight};
-    const std::string& line = view[i];
-    const bool selected = selectedLine != nullptr && line == *selectedLine;
+    const std::string_view line = view[i];
+    const bool selected = anySelected && line == selectedLine;
     painter.setFont(selected ? boldFont : listFont);
 
     const std::array<std::string_view, 5> fields = SplitFavFields(line);

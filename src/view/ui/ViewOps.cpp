@@ -1,3 +1,6 @@
+#include <chrono>
+#include <cstdio>
+static double TT(){return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();}
 #include "view/ui/ViewOps.h"
 
 #include "app/ui/Form1.h"
@@ -23,6 +26,16 @@ void SetHeaderCaptions(TForm1& form) {
   for (size_t i = 0; i < captions.size(); ++i) headers[i]->setCaption(QString::fromStdString(captions[i]));
 }
 
+// Sorts FavList by SortBy unless it is in that order already: nothing
+// changed it since the last sort by the same key. The start sequence
+// refreshes twice and F11 once, on the same lines.
+void SortOnce(AppState& state) {
+  if (state.FavList.version() == state.SortedVersion && state.SortBy == state.SortedBy) return;
+  SortFavList(state.FavList, state.SortBy, state.random);
+  state.SortedVersion = state.FavList.version();
+  state.SortedBy = state.SortBy;
+}
+
 // The view modes: a sort and a filter text, then a row.
 void ShowViewMode(TForm1& form, const char* sortBy, const char* filter) {
   form.PanelFiles->hide();
@@ -43,14 +56,16 @@ void RefreshView(TForm1& form) {
     const int count = state.FavList.count();
     if (state.SelectedFav < 0) state.SelectedFav = 0;
     if (state.SelectedFav > count - 1) state.SelectedFav = count - 1;
-    const std::string remembered = count > 0 ? state.FavList[state.SelectedFav] : std::string();
-    SortFavList(state.FavList, state.SortBy, state.random);
-    RunSearch(form, text);
-    SelectViewRow(form, state.ViewList.lastIndexOf(remembered));
+    const std::string remembered = count > 0 ? std::string(state.FavList[state.SelectedFav]) : std::string();
+    double t0=TT(); SortOnce(state);
+    double t1=TT(); RunSearch(form, text);
+    double t2=TT(); int r=state.ViewList.lastIndexOf(remembered); double t3=TT(); SelectViewRow(form, r);
+    fprintf(stderr,"  [refresh sort %.1f search %.1f viewidx %.1f select %.1f]\n",t1-t0,t2-t1,t3-t2,TT()-t3);
   } else if (state.SortBy == "count" || state.SortBy == "datea" || state.SortBy == "datem") {
-    SortFavList(state.FavList, state.SortBy, state.random);
-    RunSearch(form, text);
-    SelectViewRow(form, 0);
+    double t0=TT(); SortOnce(state);
+    double t1=TT(); RunSearch(form, text);
+    double t2=TT(); SelectViewRow(form, 0);
+    fprintf(stderr,"  [refresh sort %.1f search %.1f select %.1f]\n",t1-t0,t2-t1,TT()-t2);
   } else {
     state.SortBy = "datea";
     RefreshView(form);
@@ -81,7 +96,7 @@ void RunSearch(TForm1& form, const std::string& text) {
       break;
   }
 
-  state.ViewList = FilterLines(state.FavList, plan.text);
+  double f0=TT(); state.ViewList = FilterLines(state.FavList, plan.text, state.LastSearch); fprintf(stderr,"  [filter %.1f]\n",TT()-f0);
   if (!state.ViewList.empty())
     SelectViewRow(form, 0);
   else
@@ -96,7 +111,7 @@ void SelectViewRow(TForm1& form, int i) {
   if (count == 0) return;
   i = WrapRow(i, count);
   state.ListTop = ScrollTopForRow(i, state.ListTop, state.metrics.RowsPerPage);
-  state.SelectedFav = state.FavList.lastIndexOf(state.ViewList[i]);
+  double s0=TT(); state.SelectedFav = state.FavList.lastIndexOf(state.ViewList[i]); fprintf(stderr,"  [favidx %.1f]\n",TT()-s0);
   // The boxes keep the fields whole but lay a long one out only when the
   // edit panel shows them.
   if (state.SelectedFav == -1) {
@@ -114,8 +129,8 @@ void DrawList(TForm1& form) {
   // The list image gets its size from the first theme run; views built
   // before that are drawn then.
   if (form.ImageSearch->image().isNull()) return;
-  DrawList(form.ImageSearch->image(), form.font(), form.state);
-  form.ImageSearch->update();
+  double d0=TT(); DrawList(form.ImageSearch->image(), form.font(), form.state);
+  form.ImageSearch->update(); fprintf(stderr,"  [draw %.1f]\n",TT()-d0);
 }
 
 void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text) {

@@ -1,0 +1,122 @@
+#include "store/FoldedFind.h"
+
+#include <cstdint>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+inline char Folded(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+// The byte that folds to `c` besides `c` itself.
+inline char LowerTwin(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// `p` is a place whose first and last bytes matched already.
+inline bool MiddleMatches(const char* p, std::string_view needle) {
+  for (size_t k = 1; k + 1 < needle.size(); ++k)
+    if (Folded(p[k]) != needle[k]) return false;
+  return true;
+}
+
+size_t FindPlain(const char* h, size_t n, std::string_view needle, size_t from) {
+  const size_t m = needle.size();
+  for (size_t i = from; i + m <= n; ++i) {
+    if (Folded(h[i]) != needle[0] || Folded(h[i + m - 1]) != needle[m - 1]) continue;
+    if (MiddleMatches(h + i, needle)) return i;
+  }
+  return npos;
+}
+
+#if defined(__x86_64__)
+// Each step compares a block of first bytes and the block of last bytes
+// m - 1 further on against both cases of the needle's first and last byte;
+// only places where both agree are compared whole.
+__attribute__((target("avx512bw"))) size_t FindAvx512(const char* h, size_t n, std::string_view needle) {
+  const size_t m = needle.size();
+  const __m512i first = _mm512_set1_epi8(needle[0]);
+  const __m512i firstTwin = _mm512_set1_epi8(LowerTwin(needle[0]));
+  const __m512i last = _mm512_set1_epi8(needle[m - 1]);
+  const __m512i lastTwin = _mm512_set1_epi8(LowerTwin(needle[m - 1]));
+  size_t i = 0;
+  for (; i + m - 1 + 64 <= n; i += 64) {
+    const __m512i a = _mm512_loadu_si512(h + i);
+    const __m512i b = _mm512_loadu_si512(h + i + m - 1);
+    std::uint64_t mask = (_mm512_cmpeq_epi8_mask(a, first) | _mm512_cmpeq_epi8_mask(a, firstTwin)) &
+                         (_mm512_cmpeq_epi8_mask(b, last) | _mm512_cmpeq_epi8_mask(b, lastTwin));
+    while (mask != 0) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctzll(mask));
+      if (MiddleMatches(h + at, needle)) return at;
+      mask &= mask - 1;
+    }
+  }
+  return FindPlain(h, n, needle, i);
+}
+
+__attribute__((target("avx2"))) size_t FindAvx2(const char* h, size_t n, std::string_view needle) {
+  const size_t m = needle.size();
+  const __m256i first = _mm256_set1_epi8(needle[0]);
+  const __m256i firstTwin = _mm256_set1_epi8(LowerTwin(needle[0]));
+  const __m256i last = _mm256_set1_epi8(needle[m - 1]);
+  const __m256i lastTwin = _mm256_set1_epi8(LowerTwin(needle[m - 1]));
+  size_t i = 0;
+  for (; i + m - 1 + 32 <= n; i += 32) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + m - 1));
+    const __m256i eqFirst = _mm256_or_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(a, firstTwin));
+    const __m256i eqLast = _mm256_or_si256(_mm256_cmpeq_epi8(b, last), _mm256_cmpeq_epi8(b, lastTwin));
+    auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(eqFirst, eqLast)));
+    while (mask != 0) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (MiddleMatches(h + at, needle)) return at;
+      mask &= mask - 1;
+    }
+  }
+  return FindPlain(h, n, needle, i);
+}
+
+size_t FindSse2(const char* h, size_t n, std::string_view needle) {
+  const size_t m = needle.size();
+  const __m128i first = _mm_set1_epi8(needle[0]);
+  const __m128i firstTwin = _mm_set1_epi8(LowerTwin(needle[0]));
+  const __m128i last = _mm_set1_epi8(needle[m - 1]);
+  const __m128i lastTwin = _mm_set1_epi8(LowerTwin(needle[m - 1]));
+  size_t i = 0;
+  for (; i + m - 1 + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + m - 1));
+    const __m128i eqFirst = _mm_or_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(a, firstTwin));
+    const __m128i eqLast = _mm_or_si128(_mm_cmpeq_epi8(b, last), _mm_cmpeq_epi8(b, lastTwin));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(eqFirst, eqLast)));
+    while (mask != 0) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (MiddleMatches(h + at, needle)) return at;
+      mask &= mask - 1;
+    }
+  }
+  return FindPlain(h, n, needle, i);
+}
+
+using Finder = size_t (*)(const char*, size_t, std::string_view);
+
+Finder PickFinder() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw")) return FindAvx512;
+  if (__builtin_cpu_supports("avx2")) return FindAvx2;
+  return FindSse2;
+}
+#endif
+
+}  // namespace
+
+size_t FindFolded(std::string_view haystack, std::string_view needle) {
+  if (needle.empty() || haystack.size() < needle.size()) return npos;
+#if defined(__x86_64__)
+  static const Finder finder = PickFinder();
+  return finder(haystack.data(), haystack.size(), needle);
+#else
+  return FindPlain(haystack.data(), haystack.size(), needle, 0);
+#endif
+}

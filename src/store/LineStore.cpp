@@ -1,0 +1,264 @@
+#include "store/LineStore.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "store/TextCase.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr size_t kPieceBytes = 64 * 1024;
+
+std::atomic<std::uint64_t> nextSerial{1};
+
+// Where a line that starts at `p` ends (its LF or CR, or `end`), and
+// whether it holds a byte beyond ASCII. Many bytes at a time.
+struct LineScan {
+  const char* stop;
+  bool beyondAscii;
+};
+
+LineScan ScanLineTail(const char* p, const char* end, unsigned high) {
+  for (; p < end && *p != '\n' && *p != '\r'; ++p) high |= static_cast<unsigned char>(*p) & 0x80u;
+  return {p, high != 0};
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) LineScan ScanLineAvx2(const char* p, const char* end) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  unsigned high = 0;
+  while (end - p >= 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const auto ends = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))));
+    const auto beyond = static_cast<unsigned>(_mm256_movemask_epi8(v));
+    if (ends != 0) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
+      const unsigned before = at == 0 ? 0u : (beyond & (0xFFFFFFFFu >> (32 - at)));
+      return {p + at, (high | before) != 0};
+    }
+    high |= beyond;
+    p += 32;
+  }
+  return ScanLineTail(p, end, high);
+}
+
+__attribute__((target("avx2"))) size_t CountLineEndsAvx2(const char* p, const char* end) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  size_t count = 0;
+  for (; end - p >= 32; p += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    count += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))))));
+  }
+  for (; p < end; ++p) count += (*p == '\n' || *p == '\r') ? 1 : 0;
+  return count;
+}
+#endif
+
+LineScan ScanLinePlain(const char* p, const char* end) { return ScanLineTail(p, end, 0); }
+
+size_t CountLineEndsPlain(const char* p, const char* end) {
+  size_t count = 0;
+  for (; p < end; ++p) count += (*p == '\n' || *p == '\r') ? 1 : 0;
+  return count;
+}
+
+bool HasAvx2() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+LineScan ScanLine(const char* p, const char* end) {
+#if defined(__x86_64__)
+  static const bool avx2 = HasAvx2();
+  if (avx2) return ScanLineAvx2(p, end);
+#endif
+  return ScanLinePlain(p, end);
+}
+
+// At least the number of lines: every LF and CR, a CR LF counted twice.
+size_t CountLineEnds(const char* p, const char* end) {
+#if defined(__x86_64__)
+  static const bool avx2 = HasAvx2();
+  if (avx2) return CountLineEndsAvx2(p, end);
+#endif
+  return CountLineEndsPlain(p, end);
+}
+
+bool IsAscii(std::string_view text) {
+  size_t i = 0;
+  std::uint64_t any = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    any |= word;
+  }
+  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+  return (any & 0x8080808080808080ull) == 0;
+}
+
+// Whether `upper` is `text` with a..z folded and nothing else changed.
+bool IsAsciiFold(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+}  // namespace
+
+LineStore::LineStore() : serial_(nextSerial.fetch_add(1)) {}
+
+std::shared_ptr<LineStore> LineStore::FromFileBytes(LargeBytes bytes, bool* hadBom) {
+  auto store = std::make_shared<LineStore>();
+  Piece piece;
+  piece.fileBytes = std::move(bytes);
+  const LargeBytes& file = piece.fileBytes;
+  const bool bom = std::string_view(file.data(), file.size()).starts_with(kBom);
+  if (hadBom) *hadBom = bom;
+  const char* const begin = file.data();
+  const char* const end = begin + file.size();
+  const char* const first = bom ? begin + kBom.size() : begin;
+
+  // Room for the records once: a CR LF file reserves twice what it needs,
+  // which stays untouched and costs no memory.
+  store->records_.reserve(CountLineEnds(first, end) + 1);
+  std::vector<LineId> beyondAscii;
+  for (const char* p = first; p < end;) {
+    const LineScan line = ScanLine(p, end);
+    if (line.beyondAscii) beyondAscii.push_back(store->size());
+    store->records_.push_back(Record{p, static_cast<std::uint32_t>(line.stop - p), 0});
+    if (line.stop == end) break;
+    p = line.stop + ((*line.stop == '\r' && line.stop + 1 < end && line.stop[1] == '\n') ? 2 : 1);
+  }
+  piece.begin = begin;
+  piece.used = file.size();
+  piece.capacity = file.size();
+  piece.first = 0;
+  piece.end = store->size();
+  store->pieces_.push_back(std::move(piece));
+  for (const LineId id : beyondAscii) store->keepUpper(id);
+  return store;
+}
+
+const char* LineStore::Place(std::vector<Piece>& pieces, std::string_view bytes, LineId id) {
+  // Each line is followed by a line feed, as in the file.
+  const size_t need = bytes.size() + 1;
+  if (pieces.empty() || pieces.back().fileBytes.data() || pieces.back().capacity - pieces.back().used < need) {
+    Piece piece;
+    piece.capacity = std::max(kPieceBytes, need);
+    piece.owned.reset(new char[piece.capacity]);
+    piece.begin = piece.owned.get();
+    piece.first = id;
+    piece.end = id;
+    pieces.push_back(std::move(piece));
+  }
+  Piece& piece = pieces.back();
+  char* at = piece.owned.get() + piece.used;
+  if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+  at[bytes.size()] = '\n';
+  piece.used += need;
+  piece.end = id + 1;
+  return at;
+}
+
+LineId LineStore::add(std::string_view text) {
+  const LineId id = size();
+  const char* at = Place(pieces_, text, id);
+  records_.push_back(Record{at, static_cast<std::uint32_t>(text.size()), 0});
+  keepUpper(id);
+  return id;
+}
+
+void LineStore::keepUpper(LineId id) {
+  const std::string_view line = text(id);
+  if (IsAscii(line)) return;
+  const std::string upper = ToUpperUtf8(line);
+  if (IsAsciiFold(line, upper)) return;
+  const auto index = static_cast<std::uint32_t>(uppers_.size());
+  const char* at = Place(upperPieces_, upper, index);
+  uppers_.emplace_back(at, upper.size());
+  withUpper_.push_back(id);
+  records_[id].upper = index + 1;
+}
+
+std::string_view LineStore::upper(LineId id) const {
+  const std::uint32_t index = records_[id].upper;
+  return index == 0 ? std::string_view() : uppers_[index - 1];
+}
+
+namespace {
+inline std::uint64_t Word(const char* p, bool fold) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return fold ? FoldAsciiWord(word) : word;
+}
+inline std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
+  h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 31);
+}
+}  // namespace
+
+// Four independent lanes of eight bytes, so that a long line does not wait
+// on one chain of multiplications; the last bytes are read as one word that
+// may overlap the ones before.
+std::uint32_t LineStore::HashOf(std::string_view text, bool fold) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  std::uint64_t a = 0x9E3779B97F4A7C15ull ^ n;
+  std::uint64_t b = 0xC2B2AE3D27D4EB4Full;
+  std::uint64_t c = 0x165667B19E3779F9ull;
+  std::uint64_t d = 0x27D4EB2F165667C5ull;
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    a = Mix(a, Word(p + i, fold));
+    b = Mix(b, Word(p + i + 8, fold));
+    c = Mix(c, Word(p + i + 16, fold));
+    d = Mix(d, Word(p + i + 24, fold));
+  }
+  for (; i + 8 <= n; i += 8) a = Mix(a, Word(p + i, fold));
+  if (i < n) {
+    if (n >= 8) {
+      a = Mix(a, Word(p + n - 8, fold));
+    } else {
+      std::uint64_t tail = 0;
+      std::memcpy(&tail, p + i, n - i);
+      a = Mix(a, fold ? FoldAsciiWord(tail) : tail);
+    }
+  }
+  std::uint64_t h = a ^ Mix(b, c) ^ (d * 0x94D049BB133111EBull);
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 32;
+  return static_cast<std::uint32_t>(h);
+}
+
+std::uint32_t LineStore::hash(LineId id) const {
+  if (id >= hashed_) {
+    hashes_.resize(records_.size());
+    for (LineId k = hashed_; k < size(); ++k) hashes_[k] = HashOf(text(k));
+    hashed_ = size();
+  }
+  return hashes_[id];
+}
+
+std::vector<LineStore::Stretch> LineStore::stretches() const {
+  std::vector<Stretch> all;
+  all.reserve(pieces_.size());
+  for (const Piece& piece : pieces_)
+    if (piece.end > piece.first) all.push_back(Stretch{piece.begin, piece.begin + piece.used, piece.first, piece.end});
+  return all;
+}

@@ -1,0 +1,140 @@
+#include "view/LineSearch.h"
+
+#include "store/FoldedFind.h"
+#include "store/TextCase.h"
+
+namespace {
+
+using Marks = std::vector<std::uint64_t>;
+
+inline void Mark(Marks& marks, LineId id) { marks[id >> 6] |= std::uint64_t{1} << (id & 63); }
+inline bool Marked(const Marks& marks, LineId id) { return (marks[id >> 6] >> (id & 63)) & 1; }
+
+// The form a line is searched in: its kept upper-cased form, else its text
+// read with a..z folded.
+std::string_view SearchForm(const LineStore& store, LineId id) {
+  return store.keepsUpper(id) ? store.upper(id) : store.text(id);
+}
+
+// The last line of [from, end) of the stretch that starts at or before
+// `at`; `from` itself when none after it does.
+LineId LineAt(const LineStore& store, LineId from, LineId end, const char* at) {
+  LineId low = from;
+  LineId step = 1;
+  LineId high = from + 1;
+  while (high < end && store.text(high).data() <= at) {
+    low = high;
+    step *= 2;
+    high = low + step;
+  }
+  if (high > end) high = end;
+  // Now text(low) starts at or before `at` (or low == from) and high is the
+  // end or a line starting after it.
+  while (high - low > 1) {
+    const LineId mid = low + (high - low) / 2;
+    if (store.text(mid).data() <= at)
+      low = mid;
+    else
+      high = mid;
+  }
+  return low;
+}
+
+// Marks every line of the store whose search form holds `needle`.
+void MarkAll(const LineStore& store, std::string_view needle, Marks& marks) {
+  marks.assign((static_cast<size_t>(store.size()) + 63) / 64, 0);
+  for (const LineStore::Stretch& stretch : store.stretches()) {
+    const char* p = stretch.begin;
+    LineId line = stretch.first;
+    while (p < stretch.end) {
+      const size_t at = FindFolded(std::string_view(p, static_cast<size_t>(stretch.end - p)), needle);
+      if (at == std::string_view::npos) break;
+      const char* hit = p + at;
+      line = LineAt(store, line, stretch.end_id, hit);
+      const std::string_view text = store.text(line);
+      if (hit < text.data()) {
+        // Before the stretch's first line (a byte-order mark).
+        p = text.data();
+        continue;
+      }
+      // A hit that runs past its line's end spans a line end: no line holds
+      // it, and any later start in the same line would run past it too.
+      if (hit + needle.size() <= text.data() + text.size() && !store.keepsUpper(line)) Mark(marks, line);
+      if (line + 1 >= stretch.end_id) break;
+      p = store.text(line + 1).data();
+    }
+  }
+  // Lines whose upper-cased form is not their folded text: that form holds
+  // the answer, whatever the folded text held.
+  for (const LineId id : store.linesWithUpper())
+    if (FindFolded(store.upper(id), needle) != std::string_view::npos) Mark(marks, id);
+}
+
+// Marks lines [from, size) one by one: those added since the last search.
+void MarkNew(const LineStore& store, std::string_view needle, LineId from, Marks& marks) {
+  marks.resize((static_cast<size_t>(store.size()) + 63) / 64, 0);
+  for (LineId id = from; id < store.size(); ++id)
+    if (FindFolded(SearchForm(store, id), needle) != std::string_view::npos) Mark(marks, id);
+}
+
+// Keeps the marks of the lines that also hold the longer `needle`.
+void RefineMarks(const LineStore& store, std::string_view needle, Marks& marks) {
+  for (size_t word = 0; word < marks.size(); ++word) {
+    std::uint64_t bits = marks[word];
+    while (bits != 0) {
+      const auto id = static_cast<LineId>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+      bits &= bits - 1;
+      if (FindFolded(SearchForm(store, id), needle) == std::string_view::npos)
+        marks[word] &= ~(std::uint64_t{1} << (id & 63));
+    }
+  }
+}
+
+LineIds MarkedOf(const LineIds& ids, const Marks& marks) {
+  LineIds found;
+  for (const LineId id : ids)
+    if (Marked(marks, id)) found.push_back(id);
+  return found;
+}
+
+size_t CountMarks(const Marks& marks) {
+  size_t n = 0;
+  for (const std::uint64_t word : marks) n += static_cast<size_t>(__builtin_popcountll(word));
+  return n;
+}
+
+}  // namespace
+
+LineList FilterLines(const LineList& FavList, std::string_view text) {
+  SearchMemo memo;
+  return FilterLines(FavList, text, memo);
+}
+
+LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo& memo) {
+  const std::string needle = ToUpperUtf8(text);
+  if (needle.empty()) return FavList.withIds({});
+  const LineStore& store = FavList.store();
+  const bool sameStore = memo.valid_ && memo.storeSerial_ == store.serial();
+  const bool sameList = sameStore && memo.favVersion_ == FavList.version();
+
+  if (sameStore && needle == memo.needle_) {
+    if (sameList) return FavList.withIds(memo.found_);
+    MarkNew(store, needle, memo.marked_, memo.marks_);
+    memo.found_ = MarkedOf(FavList.ids(), memo.marks_);
+  } else if (sameStore && needle.starts_with(memo.needle_) && CountMarks(memo.marks_) <= store.size() / 3) {
+    // Looking again at the lines that held the shorter text pays while they
+    // are few; past a third of all lines one pass over the arena is quicker.
+    RefineMarks(store, needle, memo.marks_);
+    MarkNew(store, needle, memo.marked_, memo.marks_);
+    memo.found_ = sameList ? MarkedOf(memo.found_, memo.marks_) : MarkedOf(FavList.ids(), memo.marks_);
+  } else {
+    MarkAll(store, needle, memo.marks_);
+    memo.found_ = MarkedOf(FavList.ids(), memo.marks_);
+  }
+  memo.valid_ = true;
+  memo.storeSerial_ = store.serial();
+  memo.needle_ = needle;
+  memo.marked_ = store.size();
+  memo.favVersion_ = FavList.version();
+  return FavList.withIds(memo.found_);
+}
