@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,4 +78,12 @@ struct LinksFile {
   // any change is applied or saved.
   FileStamp stamp;
   int reloads = 0;  // times the file was read again after such a change
+
+  // The daily backup (transfer/Backups.h): the name of the one made or tried
+  // today, so that later saves of the day skip it, and the last failure the
+  // user was told about, so that a lasting one is told once.
+  std::string dailyBackup;
+  std::string backupError;
+  // What the daily backups take the time from; tests set their own.
+  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };
