@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "app/HelpText.h"
 #include "store/LinksFile.h"
@@ -48,14 +50,18 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
   const std::string linksPath = LinksPathFor(command, context.programDir);
   bool backupTried = false;
   for (int attempt = 1;; ++attempt) {
-    LinksReadResult read = ReadLinksFile(linksPath);
+    // The lines stay views of the bytes read: an import neither needs nor
+    // pays for the upper-cased copies the window keeps of every line.
+    const LinksBytes read = ReadLinksBytes(linksPath);
     if (read.status == LinksReadResult::Status::Unreadable) {
       err << read.error << "; nothing imported.\n";
       return kExitFailed;
     }
+    bool hadBom = false;
+    std::vector<std::string_view> lines = SplitFileLineViews(read.bytes, &hadBom);
     // A missing links.txt is an empty list: the import's own lines make the
     // new file, without the starter lines a first window start shows.
-    ImportResult result = ImportBookmarkHtml(input.bytes, read.lines, context.now);
+    const ImportResult result = ImportBookmarkHtml(input.bytes, lines, context.now);
     if (command.dryRun || result.lines.empty()) {
       out << ImportSummary(result) << '\n';
       return kExitDone;
@@ -65,12 +71,12 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
       const BackupResult backup = MakeImportBackupOf(linksPath, context.now);
       if (!backup.ok) err << "No backup made (" << backup.error << "); importing all the same.\n";
     }
-    read.lines.reserve(static_cast<size_t>(read.lines.count()) + result.lines.size());
-    for (std::string& line : result.lines) read.lines.append(std::move(line));
+    lines.reserve(lines.size() + result.lines.size());
+    lines.insert(lines.end(), result.lines.begin(), result.lines.end());
     SaveOptions options;
     options.expected = &read.stamp;
     options.calls = context.calls;
-    const SaveResult saved = WriteLinksFile(linksPath, read.lines, read.hadBom, options);
+    const SaveResult saved = WriteLinksFile(linksPath, lines, hadBom, options);
     switch (saved.status) {
       case SaveResult::Status::Saved:
         out << ImportSummary(result) << '\n';
@@ -94,18 +100,13 @@ int RunExport(const CommandLine& command, const CommandContext& context, std::os
     err << "Not exported: " << command.file << " is the links file itself; choose another file name.\n";
     return kExitFailed;
   }
-  const LinksReadResult read = ReadLinksFile(linksPath);
-  switch (read.status) {
-    case LinksReadResult::Status::Missing:
-      err << "Nothing to export: " << linksPath << " does not exist.\n";
-      return kExitFailed;
-    case LinksReadResult::Status::Unreadable:
-      err << read.error << "; nothing exported.\n";
-      return kExitFailed;
-    case LinksReadResult::Status::Loaded:
-      break;
+  // Read in pieces and written as it goes: a links.txt of any size, even
+  // one too large for the window to load, can be exported.
+  const ExportResult exported = ExportLinksFile(linksPath, command.file);
+  if (exported.linksMissing) {
+    err << "Nothing to export: " << linksPath << " does not exist.\n";
+    return kExitFailed;
   }
-  const ExportResult exported = ExportBookmarkFile(read.lines, command.file);
   (exported.ok ? out : err) << ExportSummary(exported, command.file) << '\n';
   return exported.ok ? kExitDone : kExitFailed;
 }

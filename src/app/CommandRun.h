@@ -34,6 +34,6 @@ std::string LinksPathFor(const CommandLine& command, const std::string& programD
 // through the same safe save as the window, against the version it read: when
 // another program (a window) saved in between, it reads again and redoes the
 // import, a few times at most. With --dry-run nothing is written. An export
-// refuses to write over the links file itself.
+// reads links.txt in pieces and refuses to write over the links file itself.
 int RunCommandLine(const CommandLine& command, const CommandContext& context, std::ostream& out,
                    std::ostream& err);

@@ -21,6 +21,8 @@ struct stat;
 // end still counts; an end after the last line adds no empty line.
 // A leading UTF-8 byte-order mark is dropped and reported through hadBom.
 std::vector<std::string> SplitFileLines(std::string_view bytes, bool* hadBom);
+// The same lines as views into `bytes`.
+std::vector<std::string_view> SplitFileLineViews(std::string_view bytes, bool* hadBom);
 
 // One version of a file on disk. Any save, ours or another program's, gives
 // a new stamp: a rename brings a new inode, a rewrite in place a new size or
@@ -60,6 +62,17 @@ struct LinksReadResult {
 // over `maxBytes`, or one whose lines do not fit in memory, is Unreadable:
 // loading it is refused rather than aborting the program.
 LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes = LinksSizeLimit());
+
+// The file's bytes as ReadLinksFile reads them (the same checks, errors and
+// stamp), for a reader that needs no upper-cased forms: the command line's
+// import works on views of these.
+struct LinksBytes {
+  LinksReadResult::Status status = LinksReadResult::Status::Missing;
+  std::string bytes;
+  std::string error;
+  FileStamp stamp;
+};
+LinksBytes ReadLinksBytes(const std::string& path, std::size_t maxBytes = LinksSizeLimit());
 
 // The starter bookmarks and settings built into the program (the
 // repository's data/links.txt), for a first start without links.txt.

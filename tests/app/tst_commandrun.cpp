@@ -212,7 +212,7 @@ void TestCommandRun::jobs_data() {
   row("export without links.txt", F::NoLinks, {"--export", "{dir}/out.html"}, 1, none,
       "Nothing to export: {prog}links.txt does not exist.\n", -1, 0);
   row("export of an unreadable links.txt", F::LinksIsFolder, {"--export", "{dir}/out.html"}, 1, none,
-      "Could not read {prog}links.txt: Is a directory; nothing exported.\n", -1, 0);
+      "Could not read {prog}links.txt: Is a directory\n", -1, 0);
   row("export over links.txt refused", F::Links, {"--export", "{prog}links.txt"}, 1, none,
       "Not exported: {prog}links.txt is the links file itself; choose another file name.\n", 0, 0);
   row("export into a missing folder", F::Links, {"--export", "{dir}/no/out.html"}, 1, none,
