@@ -14,7 +14,8 @@ app_dir="$root/My \"Tag vane\" it's"
 mkdir -p "$app_dir"
 cp "$binary" "$app_dir/tagvane"
 cp "$source_dir/data/links.txt" "$source_dir/data/language.txt" "$app_dir/"
-make -s -C "$source_dir" install-menu APP_DIR="$app_dir" DATA_HOME="$root/share"
+# A make of its own, not a part of the one running the tests.
+env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C "$source_dir" install-menu APP_DIR="$app_dir" DATA_HOME="$root/share"
 entry="$root/share/applications/tagvane.desktop"
 
 failures=0
