@@ -126,6 +126,13 @@ void TestViewers::ctrlTogglesTheImageViewer() {
   pressCtrl();
   QCOMPARE(f().ImageViewer->image().size(), QSize(1920, 1080));
   QCOMPARE(viewerPixel(960, 540), QColor(Qt::red));
+  // Resizing the window (F11) with the viewer open shows the picture at
+  // the new size.
+  w().pressKey(Qt::Key_F11);
+  QCOMPARE(f().size(), before);
+  QVERIFY(f().PanelImageViewer->isVisible());
+  QCOMPARE(f().ImageViewer->image().size(), before);
+  QCOMPARE(viewerPixel(before.width() / 2, before.height() / 2), QColor(Qt::red));
   // Escape closes it too.
   w().pressKey(Qt::Key_Escape);
   QVERIFY(!f().PanelImageViewer->isVisible());
