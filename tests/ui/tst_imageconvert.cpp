@@ -29,6 +29,7 @@ class TestImageConvert : public QObject {
   void refusedAnswers();
   void onlyForAPictureInTheExplorer();
   void failureIsShown();
+  void finishedWhileElsewhere();
 
  private:
   ExplorerWindow& w() { return *w_; }
@@ -114,10 +115,13 @@ void TestImageConvert::pngCopy() {
   QCOMPARE(w().fake.prompts.textCalls.size(), size_t{1});
   QCOMPARE(Q(w().fake.prompts.textCalls.front().prompt), QStringLiteral("percent"));
   QCOMPARE(Q(w().fake.prompts.textCalls.front().value), QStringLiteral("100"));
+  // A notice says the copy is at work; the new listing replaces it.
+  QVERIFY(w().filesNoticeShown());
 
   const QString copy = Q(t().path("photo-p1.png"));
   QTRY_COMPARE(w().names(), L({"notes.txt", "photo-p1.png", "photo.png"}));
   QCOMPARE(w().selectedName(), QStringLiteral("photo.png"));
+  QVERIFY(!w().filesNoticeShown());
   QImageReader reader(copy);
   QCOMPARE(reader.format(), QByteArray("png"));
   const QImage written = reader.read();
@@ -200,6 +204,29 @@ void TestImageConvert::failureIsShown() {
   QCOMPARE(w().names(), L({"broken.png", "notes.txt", "photo.png"}));
   QVERIFY(!Tree::exists(t().path("broken-j1.jpg")));
   QCOMPARE(w().selectedName(), QStringLiteral("broken.png"));
+}
+
+// The copy is written while the user goes on: a folder opened meanwhile
+// stays, and a closed explorer stays closed.
+void TestImageConvert::finishedWhileElsewhere() {
+  start();
+  const std::string sub = t().folder("sub");
+  t().file("sub/x.txt");
+  w().fake.prompts.textAnswers.push_back("50");
+  w().pressKey(Qt::Key_K, Qt::AltModifier);
+  w().list(sub);
+  QTRY_VERIFY(Tree::exists(t().path("photo-p1.png")));
+  QTest::qWait(100);
+  QCOMPARE(Q(w().state().ExplorerFolder), Q(sub));
+  QCOMPARE(w().names(), L({"x.txt"}));
+
+  w().list(t().root(), photo());
+  w().fake.prompts.textAnswers.push_back("60,80");
+  w().pressKey(Qt::Key_J, Qt::AltModifier);
+  f().PanelFiles->hide();
+  QTRY_VERIFY(Tree::exists(t().path("photo-j1.jpg")));
+  QTest::qWait(100);
+  QVERIFY(!f().PanelFiles->isVisible());
 }
 
 QTEST_MAIN(TestImageConvert)

@@ -9,7 +9,6 @@
 #include "explorer/ui/BackgroundJob.h"
 #include "explorer/ui/FileListOps.h"
 #include "images/ImageSave.h"
-#include "platform/qt/QtText.h"
 #include "settings/Translation.h"
 #include "view/ui/ViewOps.h"
 #include "viewers/ImageViewer.h"
@@ -32,42 +31,32 @@ std::optional<std::string> AskForCopy(TForm1& form, const char* explanationKey, 
 std::string FolderOf(const std::string& path) { return std::string(WithoutTrailingSlash(FolderPart(path))); }
 
 // Back on the window's thread with the copy written, or not.
-struct CopyJob {
-  std::string source;
-  QString waiting;   // the explorer's top bar while the copy is written
-  QString previous;  // what it said before
-};
-
-void CopyDone(TForm1& form, const CopyJob& copy, const ImageSaveResult& result) {
-  if (form.PanelFilesTop->caption() == copy.waiting) form.PanelFilesTop->setCaption(copy.previous);
-  if (!result.ok) {
-    form.desktop.prompts->message(result.error);
-    return;
-  }
+void CopyDone(TForm1& form, const std::string& source, const ImageSaveResult& result) {
+  AppState& state = form.state;
+  const std::string folder = FolderOf(source);
   // The user may have gone elsewhere meanwhile: the new file is listed when
   // the explorer still shows the source's folder, the selection kept.
-  AppState& state = form.state;
-  const std::string folder = FolderOf(copy.source);
-  if (form.PanelFiles->isVisibleTo(&form) && state.ExplorerFolder == folder)
-    ListFolder(form, folder, state.ExplorerPath);
+  const bool shown = form.PanelFiles->isVisibleTo(&form) && state.ExplorerFolder == folder;
+  if (result.ok) {
+    if (shown) ListFolder(form, folder, state.ExplorerPath);
+    return;
+  }
+  if (shown) DrawFileList(form);  // without the notice of the copy at work
+  form.desktop.prompts->message(result.error);
 }
 
 void WriteCopy(TForm1& form, const std::string& source, std::string_view suffix,
                std::function<ImageSaveResult()> save) {
-  CopyJob copy;
-  copy.source = source;
-  copy.previous = form.PanelFilesTop->caption();
-  copy.waiting = QStringLiteral("writing ") +
-                 toQString(std::string(NamePart(ScaledCopyPath(source, suffix)))) + QStringLiteral(" …");
-  form.PanelFilesTop->setCaption(copy.waiting);
+  DrawNotice(form, form.ImageFiles,
+             " Writing " + std::string(NamePart(ScaledCopyPath(source, suffix))) + " …");
   // One job per copy, gone once it has reported: copies asked for one after
   // the other are written side by side, none waits for another.
   auto* job = new BackgroundJob(&form);
-  job->start([&form, job, copy, save = std::move(save)](std::stop_token) -> BackgroundJob::Finish {
+  job->start([&form, job, source, save = std::move(save)](std::stop_token) -> BackgroundJob::Finish {
     const ImageSaveResult result = save();
-    return [&form, job, copy, result] {
+    return [&form, job, source, result] {
       job->deleteLater();
-      CopyDone(form, copy, result);
+      CopyDone(form, source, result);
     };
   });
 }

@@ -2,9 +2,10 @@
 // Scaled copies of the selected picture, written beside it: a JPEG from the
 // file panel's resize button (and Alt+J), a PNG from Alt+K. Each asks for
 // the size in percent (the JPEG also for its quality), then writes the copy
-// on a worker thread, so a large picture does not hold the window, and
-// lists the folder again with the copy in it once it is written. The
-// source is never changed; a copy of the same name is replaced.
+// on a worker thread, so a large picture does not hold the window, with a
+// notice over the list meanwhile, and lists the folder again with the copy
+// in it once it is written. A failure is said in a message box. The source
+// is never changed; a copy of the same name is replaced.
 
 class TForm1;
 
