@@ -8,6 +8,7 @@
 #include "settings/ui/Theme.h"
 #include "view/ui/ListPainter.h"
 #include "view/ui/ViewOps.h"
+#include "viewers/ui/ImageViewerOps.h"
 
 void ApplyWindowSize(TForm1& form, float fraction) {
   const ScreenRect area = form.desktop.screen->workArea();
@@ -20,6 +21,9 @@ void ApplyWindowSize(TForm1& form, float fraction) {
   ButtonThemeClick(form);
   DrawList(form);
   if (form.PanelFiles->isVisible()) DrawFileList(form);
+  // The theme gave the viewer a blank picture of the new size.
+  if (form.PanelImageViewer->isVisible())
+    ShowImage(form, form.state.ExplorerPath, form.ImageViewer->width(), form.ImageViewer->height());
 }
 
 void PanelResizeMouseDown(TForm1& form) {
