@@ -27,14 +27,9 @@ cat >"$dir/bookmarks.html" <<'HTML'
 </DL><p>
 HTML
 
-export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")")
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  set -euo pipefail
-  source "$TAGVANE_E2E/support/window.sh"
-  cd "$TAGVANE_DIR"
-  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
-  app=$!
-  wait_for_window || { kill $app; exit 1; }
+export TAGVANE_DIR=$dir
+in_xvfb '
+  start_tagvane
   rows() {
     import -window root -crop "$((WIDTH - 200))x$((HEIGHT - 260))+$((X + 100))+$((Y + 200))" -depth 8 rgb:- |
       md5sum | cut -d " " -f 1

@@ -12,14 +12,9 @@ dir=$(make_program_dir "$binary")
 trap 'rm -rf "$dir"' EXIT
 cp "$source_dir/data/links.txt" "$source_dir/data/language.txt" "$dir/"
 
-export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")")
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  set -euo pipefail
-  source "$TAGVANE_E2E/support/window.sh"
-  cd "$TAGVANE_DIR"
-  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
-  app=$!
-  wait_for_window || { kill $app; exit 1; }
+export TAGVANE_DIR=$dir
+in_xvfb '
+  start_tagvane
   # The bookmark rows: below the search row and the column headers, clear
   # of the edges.
   rows() {

@@ -36,3 +36,22 @@ close_window() {  # pid
   fi
   wait "$1"
 }
+
+# Runs a script under a fresh 1920 x 1080 Xvfb screen, in the program folder
+# $TAGVANE_DIR, with these functions loaded and errors fatal.
+in_xvfb() {  # script
+  local support
+  support=$(readlink -f "${BASH_SOURCE[0]}")
+  xvfb-run -a -s "-screen 0 1920x1080x24" \
+    bash -c "set -euo pipefail; source \"$support\"; cd \"\$TAGVANE_DIR\"; $1"
+}
+
+# Starts the program of the current folder on the display and waits for its
+# window (see wait_for_window); sets app to its process id. Its errors go to
+# stderr.log beside it. Returns non-zero, with the program killed, when no
+# window comes.
+start_tagvane() {
+  QT_QPA_PLATFORM=xcb ./tagvane 2>stderr.log &
+  app=$!
+  wait_for_window || { kill "$app"; return 1; }
+}
