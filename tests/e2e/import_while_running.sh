@@ -30,18 +30,7 @@ HTML
 export TAGVANE_DIR=$dir
 in_xvfb '
   start_tagvane
-  rows() {
-    import -window root -crop "$((WIDTH - 200))x$((HEIGHT - 260))+$((X + 100))+$((Y + 200))" -depth 8 rgb:- |
-      md5sum | cut -d " " -f 1
-  }
-  before=$(rows)
-  deadline=$((SECONDS + 10))
-  while [ $SECONDS -lt $deadline ]; do
-    sleep 0.2
-    now=$(rows)
-    [ "$now" = "$before" ] && break
-    before=$now
-  done
+  before=$(settled_rows)
 
   # No display for the job: it must not need one, nor ask the window anything.
   summary=$(env -u DISPLAY ./tagvane --import bookmarks.html 2>"$TAGVANE_DIR/import.err") || {
@@ -51,13 +40,7 @@ in_xvfb '
   fi
   kill -0 $app || { echo "FAIL: the window ended"; exit 1; }
 
-  shown=no
-  deadline=$((SECONDS + 10))
-  while [ $SECONDS -lt $deadline ]; do
-    if [ "$(rows)" != "$before" ]; then shown=yes; break; fi
-    sleep 0.1
-  done
-  if [ $shown = no ]; then
+  if ! rows_change_from "$before"; then
     echo "FAIL: the imported bookmarks did not show within ten seconds"; kill $app; exit 1
   fi
   close_window $app

@@ -55,3 +55,34 @@ start_tagvane() {
   app=$!
   wait_for_window || { kill "$app"; return 1; }
 }
+
+# A checksum of the bookmark rows on screen: below the search row and the
+# column headers, clear of the edges.
+list_rows() {
+  import -window root -crop "$((WIDTH - 200))x$((HEIGHT - 260))+$((X + 100))+$((Y + 200))" -depth 8 rgb:- |
+    md5sum | cut -d " " -f 1
+}
+
+# The start sequence draws the list once the window has its size: waits up
+# to ten seconds until two looks agree, and prints the rows' checksum.
+settled_rows() {
+  local before now deadline=$((SECONDS + 10))
+  before=$(list_rows)
+  while [ $SECONDS -lt $deadline ]; do
+    sleep 0.2
+    now=$(list_rows)
+    [ "$now" = "$before" ] && break
+    before=$now
+  done
+  echo "$before"
+}
+
+# Waits up to ten seconds for the rows on screen to differ from `before`.
+rows_change_from() {  # before
+  local deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(list_rows)" != "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
