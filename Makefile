@@ -6,15 +6,20 @@
 #
 # APP_DIR is the program folder: the executable, links.txt and language.txt
 # live there. It is outside the build tree, so cleaning or rebuilding never
-# touches your bookmarks.
+# touches your bookmarks. DATA_HOME is where the desktop looks for the menu
+# entries and icons of the user's own programs.
 
 APP_DIR ?= $(HOME)/Tagvane
+DATA_HOME ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)
+# Recipes read both from the environment, so that a folder name with spaces
+# or quotes reaches the shell as one word.
+export APP_DIR DATA_HOME
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake g++ make qt6-base-dev qt6-image-formats-plugins fonts-dejavu-core libgl-dev xdg-utils
-TEST_PACKAGES = xvfb xauth xclip xdotool x11-utils dbus openbox imagemagick
+RUN_PACKAGES = cmake g++ make qt6-base-dev qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libgl-dev xdg-utils
+TEST_PACKAGES = xvfb xauth xclip xdotool x11-utils dbus openbox imagemagick desktop-file-utils libglib2.0-bin
 # The standard tools the benchmarks measure the program against.
 BENCH_PACKAGES = ripgrep libvips-tools coreutils
 # Generated benchmark data (about 1.3 GB), made once and reused.
@@ -22,14 +27,14 @@ BENCH_DATA ?= $(BUILD_DIR)/bench-data
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build install deps test-deps bench-deps screenshot bench clean
+.PHONY: run test build install install-menu deps test-deps bench-deps screenshot bench clean
 
 run: deps install
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "Tagvane needs a graphical display, and none was found; to run it without one, use: xvfb-run -a make run"; \
 	  exit 1; \
 	fi
-	cd "$(APP_DIR)" && QT_QPA_PLATFORM=xcb ./tagvane
+	cd "$$APP_DIR" && QT_QPA_PLATFORM=xcb ./tagvane
 
 test: deps test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -60,11 +65,19 @@ build:
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The starter files go in only where none exist: never over the user's own.
-install: build
-	mkdir -p "$(APP_DIR)"
-	install -m 755 $(BUILD_DIR)/tagvane "$(APP_DIR)/tagvane"
-	[ -e "$(APP_DIR)/links.txt" ] || cp data/links.txt "$(APP_DIR)/links.txt"
-	[ -e "$(APP_DIR)/language.txt" ] || cp data/language.txt "$(APP_DIR)/language.txt"
+install: build install-menu
+	mkdir -p "$$APP_DIR"
+	install -m 755 $(BUILD_DIR)/tagvane "$$APP_DIR/tagvane"
+	[ -e "$$APP_DIR/links.txt" ] || cp data/links.txt "$$APP_DIR/links.txt"
+	[ -e "$$APP_DIR/language.txt" ] || cp data/language.txt "$$APP_DIR/language.txt"
+
+# Tagvane in the desktop's application menu, with its own icon, starting the
+# program installed in APP_DIR.
+install-menu:
+	mkdir -p "$$DATA_HOME/applications" "$$DATA_HOME/icons/hicolor/scalable/apps"
+	install -m 644 data/tagvane.svg "$$DATA_HOME/icons/hicolor/scalable/apps/tagvane.svg"
+	bash tools/desktop-entry.sh data/tagvane.desktop.in "$$APP_DIR/tagvane" >"$$DATA_HOME/applications/tagvane.desktop.new"
+	mv -f "$$DATA_HOME/applications/tagvane.desktop.new" "$$DATA_HOME/applications/tagvane.desktop"
 
 # Starts Tagvane under Xvfb with the starter files and saves what it shows.
 screenshot: deps test-deps build

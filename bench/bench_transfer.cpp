@@ -5,22 +5,41 @@
 // into a list of 100,000 lines, and sets that beside what the import has to
 // cost at most: appending the new lines and saving the result once. Then
 // exports a list of 1,000,000 lines to memory and to a file, and backs that
-// links.txt up. Run by hand: bench_transfer [existing lines] [bookmarks] [export lines]
+// links.txt up.
+//
+// Then the two jobs as the command line runs them (RunCommandLine: reading
+// links.txt, the backup, the import or export, the save), each set beside one
+// save of the file it leaves (the links.txt after the import, written as the
+// window saves it; the exported HTML, written as the export writes it), as
+//   BENCH import_10k ms=<median> ref_ms=<median of the save> ratio=<ms / ref_ms>
+//   BENCH export_1m ...
+// (medians of seven runs after a warm-up). The import also makes its backup,
+// a second synced write of links.txt's size: its own time is printed below
+// the import's line.
+// Run by hand: bench_transfer [existing lines] [bookmarks] [export lines]
 
+#include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/CommandRun.h"
 #include "store/LinksFile.h"
 #include "store/LinksSave.h"
 #include "transfer/Backups.h"
 #include "transfer/BookmarkExport.h"
 #include "transfer/BookmarkHtml.h"
 #include "transfer/BookmarkImport.h"
+#include "transfer/TransferFiles.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -38,6 +57,63 @@ struct Timer {
     return cpuTime;
   }
 };
+
+double WallMsOf(const std::function<void()>& job) {
+  const Clock::time_point start = Clock::now();
+  job();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+constexpr int kRuns = 7;
+
+// The median of kRuns timed runs of `job` after one untimed, each after
+// `prepare` (untimed).
+double MedianMs(const std::function<void()>& prepare, const std::function<void()>& job) {
+  prepare();
+  job();
+  std::vector<double> times;
+  for (int run = 0; run < kRuns; ++run) {
+    prepare();
+    times.push_back(WallMsOf(job));
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void PrintBench(const char* name, double ms, double refMs) {
+  std::printf("BENCH %s ms=%.1f ref_ms=%.1f ratio=%.2f\n", name, ms, refMs, ms / refMs);
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(file.flush());
+}
+
+void RemoveBackups(const std::string& programDir) {
+  const std::string folder = programDir + "backups";
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') unlink((folder + "/" + entry->d_name).c_str());
+    closedir(dir);
+  }
+  rmdir(folder.c_str());
+}
+
+// The job as `tagvane --links <programDir> <args>` runs it; ends the bench
+// when it fails.
+void RunJob(const std::string& programDir, const std::vector<std::string>& args) {
+  std::vector<std::string> words = {"--links", programDir};
+  words.insert(words.end(), args.begin(), args.end());
+  CommandContext context;
+  context.programDir = programDir;
+  context.now = std::time(nullptr);
+  std::ostringstream out, err;
+  if (RunCommandLine(ParseCommandLine(words), context, out, err) != kExitDone) {
+    std::fprintf(stderr, "%s", err.str().c_str());
+    std::exit(1);
+  }
+}
 
 std::string ExistingLine(int i) {
   std::string line = "https://example.org/section/" + std::to_string(i % 1000) + "/page-" + std::to_string(i);
@@ -153,10 +229,51 @@ int main(int argc, char** argv) {
   const BackupResult backup = MakeDailyBackup(programDir, now);
   timer.print("MakeDailyBackup (1M-line links.txt)", backup.ok ? backup.made : backup.error);
 
-  unlink((programDir + "backups/" + backup.made).c_str());
-  rmdir((programDir + "backups").c_str());
+  RemoveBackups(programDir);
+
+  // The command line's import: the 100,000-line links.txt written anew
+  // before each run; the reference saves the file the import leaves.
+  std::printf("\n");
+  LineList existing;
+  existing.reserve(static_cast<size_t>(existingCount));
+  for (int i = 0; i < existingCount; ++i) existing.append(ExistingLine(i));
+  const std::string linksPath = programDir + "links.txt";
+  const std::string htmlPath = programDir + "bookmarks.html";
+  if (!WriteFile(htmlPath, html)) return 1;
+  const auto freshLinks = [&] {
+    RemoveBackups(programDir);
+    if (!WriteLinksFile(linksPath, existing, false).ok()) std::exit(1);
+  };
+  const double jobMs = MedianMs(freshLinks, [&] { RunJob(programDir, {"--import", htmlPath}); });
+  const LinksReadResult imported = ReadLinksFile(linksPath);
+  const double importRefMs = MedianMs([] {}, [&] { WriteLinksFile(linksPath, imported.lines, false); });
+  PrintBench("import_10k", jobMs, importRefMs);
+  std::time_t backupTime = std::time(nullptr);
+  const double backupMs =
+      MedianMs([&] { RemoveBackups(programDir); }, [&] { MakeImportBackupOf(linksPath, ++backupTime); });
+  std::printf("  of which the backup before the import: %.1f ms\n", backupMs);
+
+  // The command line's export of a 1,000,000-line links.txt; the reference
+  // saves that links.txt.
+  RemoveBackups(programDir);
+  if (!WriteLinksFile(linksPath, big, false).ok()) return 1;
+  const std::string exportPath = programDir + "exported.html";
+  const double exportMs = MedianMs([] {}, [&] { RunJob(programDir, {"--export", exportPath}); });
+  const std::string exportedHtml = BookmarkHtml(big);
+  const double exportRefMs =
+      MedianMs([] {},
+               [&] {
+                 AtomicFile file(exportPath);
+                 if (!file.open() || !file.write(exportedHtml) || !file.commit(AtomicFile::Existing::Replace))
+                   std::exit(1);
+               });
+  PrintBench("export_1m", exportMs, exportRefMs);
+
+  RemoveBackups(programDir);
+  unlink(exportPath.c_str());
+  unlink(htmlPath.c_str());
   unlink((programDir + "bookmarks.html").c_str());
-  unlink((programDir + "links.txt").c_str());
+  unlink(linksPath.c_str());
   rmdir(folder);
   return 0;
 }

@@ -1,13 +1,21 @@
 // Tagvane: a keyboard-driven bookmark manager. links.txt and language.txt
-// live beside the executable.
+// live beside the executable. Started with options, it imports or exports
+// bookmarks without a display and ends; without, it opens the window.
 
 #include <unistd.h>
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QScreen>
+#include <algorithm>
+#include <ctime>
+#include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
+#include "app/CommandRun.h"
 #include "app/InstanceKey.h"
 #include "app/ui/Form1.h"
 #include "app/ui/SingleInstance.h"
@@ -42,9 +50,32 @@ int RunWindow(QtDesktop& desktop, const std::string& programDir) {
   return QApplication::exec();
 }
 
+// The folder of the executable, with a trailing "/": where links.txt and
+// language.txt are. Needs the application object.
+std::string ProgramDir() { return QCoreApplication::applicationDirPath().toStdString() + "/"; }
+
+// A job of the command line: no display is opened, so it runs from a
+// terminal, a script or a remote shell, and beside a running window.
+int RunJob(int argc, char* argv[], const CommandLine& command) {
+  QCoreApplication app(argc, argv);
+  CommandContext context;
+  context.programDir = ProgramDir();
+  context.now = std::time(nullptr);
+  const int status = RunCommandLine(command, context, std::cout, std::cerr);
+  if (std::cout.flush().fail()) {
+    std::cerr << "Could not write to the standard output.\n";
+    return kExitFailed;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const CommandLine command =
+      ParseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  if (command.action != CommandLine::Action::Window) return RunJob(argc, argv, command);
+
   // Every size is derived from the window's pixels; the desktop's scaling
   // would only blur them.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -58,8 +89,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Tagvane"));
   QApplication::setApplicationVersion(QStringLiteral("2023.04"));
   QGuiApplication::setDesktopFileName(QStringLiteral("tagvane"));
+  // The mark of the menu entry, drawn at whatever size the desktop asks.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tagvane.svg")));
 
-  const std::string programDir = QCoreApplication::applicationDirPath().toStdString() + "/";
   QtDesktop desktop(nullptr);
-  return RunWindow(desktop, programDir);
+  return RunWindow(desktop, ProgramDir());
 }

@@ -19,7 +19,13 @@ std::string ErrorText(const QImageReader& reader, const std::string& path) {
 }
 
 void PrepareReader(QImageReader& reader) {
-  QImageReader::setAllocationLimit(kAllocationLimitMb);
+  // Set once: copies are decoded on a worker thread while the viewer
+  // decodes on the window's, and the limit is one setting for both.
+  static const bool limitSet = [] {
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
+    return true;
+  }();
+  (void)limitSet;
   reader.setAutoTransform(false);
 }
 }  // namespace

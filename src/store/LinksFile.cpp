@@ -63,11 +63,31 @@ bool ReadAllBytes(int fd, std::size_t expected, std::size_t maxBytes, LargeBytes
 }
 }  // namespace
 
-std::vector<std::string> SplitFileLines(std::string_view bytes, bool* hadBom) {
+namespace {
+// Calls `line` for each line of `bytes` as SplitFileLines cuts them.
+template <class OnLine>
+void ForEachFileLine(std::string_view bytes, bool* hadBom, OnLine&& line) {
   const bool bom = bytes.starts_with(kBom);
   if (hadBom) *hadBom = bom;
   if (bom) bytes.remove_prefix(kBom.size());
-  std::vector<std::string> lines;
+  if (bytes.empty()) return;
+  // A file Tagvane wrote ends its lines in LF alone: then memchr, which
+  // looks at many bytes at a time, finds each end.
+  if (!std::memchr(bytes.data(), '\r', bytes.size())) {
+    size_t start = 0;
+    while (start < bytes.size()) {
+      const auto* end =
+          static_cast<const char*>(std::memchr(bytes.data() + start, '\n', bytes.size() - start));
+      if (!end) {
+        line(bytes.substr(start));
+        return;
+      }
+      const auto at = static_cast<size_t>(end - bytes.data());
+      line(bytes.substr(start, at - start));
+      start = at + 1;
+    }
+    return;
+  }
   size_t start = 0;
   size_t i = 0;
   while (i < bytes.size()) {
@@ -76,11 +96,23 @@ std::vector<std::string> SplitFileLines(std::string_view bytes, bool* hadBom) {
       ++i;
       continue;
     }
-    lines.emplace_back(bytes.substr(start, i - start));
+    line(bytes.substr(start, i - start));
     i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
     start = i;
   }
-  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+  if (start < bytes.size()) line(bytes.substr(start));
+}
+}  // namespace
+
+std::vector<std::string> SplitFileLines(std::string_view bytes, bool* hadBom) {
+  std::vector<std::string> lines;
+  ForEachFileLine(bytes, hadBom, [&lines](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
+std::vector<std::string_view> SplitFileLineViews(std::string_view bytes, bool* hadBom) {
+  std::vector<std::string_view> lines;
+  ForEachFileLine(bytes, hadBom, [&lines](std::string_view line) { lines.push_back(line); });
   return lines;
 }
 
@@ -109,12 +141,12 @@ std::size_t LinksSizeLimit() {
   return static_cast<std::size_t>(pages) / 16 * static_cast<std::size_t>(pageSize);
 }
 
-LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes) {
-  LinksReadResult result;
+LinksBytes ReadLinksBytes(const std::string& path, std::size_t maxBytes) {
+  LinksBytes result;
   auto unreadable = [&](std::string reason) {
     result.status = LinksReadResult::Status::Unreadable;
     result.error = ReadErrorText(path, reason);
-    result.lines.clear();
+    result.bytes = LargeBytes();
     return std::move(result);
   };
   // Non-blocking so that a FIFO of that name cannot hang the start.
@@ -136,16 +168,31 @@ LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes) {
                                "; this computer loads at most " + MegabytesText(maxBytes) + ")";
   if (size > maxBytes) return unreadable(tooLarge);
   try {
-    LargeBytes bytes;
     int error = 0;
-    if (!ReadAllBytes(file.fd(), static_cast<std::size_t>(size), maxBytes, &bytes, &error))
+    if (!ReadAllBytes(file.fd(), static_cast<std::size_t>(size), maxBytes, &result.bytes, &error))
       return unreadable(error == EFBIG ? tooLarge : std::string(std::strerror(error)));
-    // The bytes read become the lines' arena: no line is copied.
-    result.lines = LineList::FromFileBytes(std::move(bytes), &result.hadBom);
   } catch (const std::bad_alloc&) {
     return unreadable("there is not enough memory to load it");
   }
   result.status = LinksReadResult::Status::Loaded;
+  return result;
+}
+
+LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes) {
+  LinksReadResult result;
+  LinksBytes read = ReadLinksBytes(path, maxBytes);
+  result.status = read.status;
+  result.error = std::move(read.error);
+  result.stamp = read.stamp;
+  if (read.status != LinksReadResult::Status::Loaded) return result;
+  try {
+    // The bytes read become the lines' arena: no line is copied.
+    result.lines = LineList::FromFileBytes(std::move(read.bytes), &result.hadBom);
+  } catch (const std::bad_alloc&) {
+    result.status = LinksReadResult::Status::Unreadable;
+    result.error = ReadErrorText(path, "there is not enough memory to load it");
+    result.lines.clear();
+  }
   return result;
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,8 @@ struct stat;
 // end still counts; an end after the last line adds no empty line.
 // A leading UTF-8 byte-order mark is dropped and reported through hadBom.
 std::vector<std::string> SplitFileLines(std::string_view bytes, bool* hadBom);
+// The same lines as views into `bytes`.
+std::vector<std::string_view> SplitFileLineViews(std::string_view bytes, bool* hadBom);
 
 // One version of a file on disk. Any save, ours or another program's, gives
 // a new stamp: a rename brings a new inode, a rewrite in place a new size or
@@ -60,6 +64,17 @@ struct LinksReadResult {
 // loading it is refused rather than aborting the program.
 LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes = LinksSizeLimit());
 
+// The file's bytes as ReadLinksFile reads them (the same checks, errors and
+// stamp), for a reader that needs no line store: the command line's import
+// works on views of these.
+struct LinksBytes {
+  LinksReadResult::Status status = LinksReadResult::Status::Missing;
+  LargeBytes bytes;
+  std::string error;
+  FileStamp stamp;
+};
+LinksBytes ReadLinksBytes(const std::string& path, std::size_t maxBytes = LinksSizeLimit());
+
 // The starter bookmarks and settings built into the program (the
 // repository's data/links.txt), for a first start without links.txt.
 LineList StarterLinks();
@@ -77,4 +92,12 @@ struct LinksFile {
   // any change is applied or saved.
   FileStamp stamp;
   int reloads = 0;  // times the file was read again after such a change
+
+  // The daily backup (transfer/Backups.h): the name of the one made or tried
+  // today, so that later saves of the day skip it, and the last failure the
+  // user was told about, so that a lasting one is told once.
+  std::string dailyBackup;
+  std::string backupError;
+  // What the daily backups take the time from; tests set their own.
+  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };

@@ -81,12 +81,22 @@ bool WriteAll(FileCalls& calls, int fd, std::string_view bytes) {
   return true;
 }
 
-bool WriteLines(FileCalls& calls, int fd, const LineList& lines, bool withBom, off_t* length) {
+// The lines of a save: FavList, or views of lines held elsewhere.
+struct SaveLines {
+  const LineList* list = nullptr;
+  std::span<const std::string_view> views;
+  size_t size() const { return list ? static_cast<size_t>(list->count()) : views.size(); }
+  std::string_view operator[](size_t i) const {
+    return list ? std::string_view((*list)[static_cast<int>(i)]) : views[i];
+  }
+};
+
+bool WriteLines(FileCalls& calls, int fd, const SaveLines& lines, bool withBom, off_t* length) {
   std::string chunk;
   chunk.reserve(kWriteChunk + 4096);
   if (withBom) chunk += kBom;
   off_t total = 0;
-  for (int i = 0; i < lines.count(); ++i) {
+  for (size_t i = 0; i < lines.size(); ++i) {
     chunk += lines[i];
     chunk += '\n';
     if (chunk.size() >= kWriteChunk) {
@@ -174,7 +184,7 @@ bool InOurGroups(gid_t group) {
 // Everything one save needs to know.
 struct SaveJob {
   FileCalls& calls;
-  const LineList& lines;
+  SaveLines lines;
   bool withBom = false;
   const FileStamp* expected = nullptr;
   std::string target;
@@ -392,8 +402,8 @@ std::string LinksTarget(const std::string& path) {
   return ResolveTarget(path, &target, &status, &exists, &error) ? target : path;
 }
 
-SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool withBom,
-                          const SaveOptions& options) {
+namespace {
+SaveResult Save(const std::string& path, const SaveLines& lines, bool withBom, const SaveOptions& options) {
   using Outcome = Attempt::Outcome;
   SaveJob job{
       options.calls ? *options.calls : SystemFileCalls(), lines, withBom, options.expected, {}, false, {}};
@@ -445,6 +455,17 @@ SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool w
   saved.stamp = attempt.stamp;
   saved.inPlace = inPlace;
   return saved;
+}
+}  // namespace
+
+SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool withBom,
+                          const SaveOptions& options) {
+  return Save(path, SaveLines{&lines, {}}, withBom, options);
+}
+
+SaveResult WriteLinksFile(const std::string& path, std::span<const std::string_view> lines, bool withBom,
+                          const SaveOptions& options) {
+  return Save(path, SaveLines{nullptr, lines}, withBom, options);
 }
 
 int RemoveDeadTempFiles(const std::string& path) {

@@ -10,7 +10,9 @@
 
 #include <sys/types.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "store/LineList.h"
 #include "store/LinksFile.h"
@@ -72,6 +74,10 @@ struct SaveResult {
 // exception is a failed sync of the folder after the rename: the new text is
 // then in place but may not survive a power cut, reported as a failure.
 SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool withBom,
+                          const SaveOptions& options = {});
+// The same for lines held elsewhere (the command line's import writes the
+// lines it read as views of the file's bytes, then its own).
+SaveResult WriteLinksFile(const std::string& path, std::span<const std::string_view> lines, bool withBom,
                           const SaveOptions& options = {});
 
 // Whether a file of this mode and owner may be written by us, judged by its

@@ -57,11 +57,16 @@ BackupResult Failed(std::string error) {
   return result;
 }
 
-BackupResult BackUpAndRotate(const std::string& programDir, const std::string& name) {
-  const std::string linksPath = programDir + "links.txt";
+// "backups" in the folder of `linksPath`.
+std::string BackupFolderOf(const std::string& linksPath) {
+  const size_t slash = linksPath.rfind('/');
+  return (slash == std::string::npos ? std::string() : linksPath.substr(0, slash + 1)) + "backups";
+}
+
+BackupResult BackUpAndRotate(const std::string& linksPath, const std::string& name) {
   struct stat status {};
   if (::stat(linksPath.c_str(), &status) != 0 && errno == ENOENT) return {};
-  const std::string folder = programDir + "backups";
+  const std::string folder = BackupFolderOf(linksPath);
   if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
     return Failed(ErrorText("Could not make the backup folder ", folder, errno));
   BackupResult result = CopyBackup(linksPath, folder + "/" + name);
@@ -162,13 +167,21 @@ BackupResult RemoveOldBackups(const std::string& folder, int keep) {
 }
 
 BackupResult MakeDailyBackup(const std::string& programDir, std::time_t now) {
-  std::vector<std::string> names;
-  std::string error;
-  if (!ListNames(programDir + "backups", &names, &error)) return Failed(error);
-  if (!NeedsDailyBackup(now, names)) return {};
-  return BackUpAndRotate(programDir, DailyBackupName(now));
+  return MakeDailyBackupOf(programDir + "links.txt", now);
 }
 
 BackupResult MakeImportBackup(const std::string& programDir, std::time_t now) {
-  return BackUpAndRotate(programDir, ImportBackupName(now));
+  return MakeImportBackupOf(programDir + "links.txt", now);
+}
+
+BackupResult MakeDailyBackupOf(const std::string& linksPath, std::time_t now) {
+  std::vector<std::string> names;
+  std::string error;
+  if (!ListNames(BackupFolderOf(linksPath), &names, &error)) return Failed(error);
+  if (!NeedsDailyBackup(now, names)) return {};
+  return BackUpAndRotate(linksPath, DailyBackupName(now));
+}
+
+BackupResult MakeImportBackupOf(const std::string& linksPath, std::time_t now) {
+  return BackUpAndRotate(linksPath, ImportBackupName(now));
 }

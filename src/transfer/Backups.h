@@ -56,3 +56,8 @@ BackupResult MakeDailyBackup(const std::string& programDir, std::time_t now);
 
 // The same for an import: always a copy, named with the time of `now`.
 BackupResult MakeImportBackup(const std::string& programDir, std::time_t now);
+
+// The two for a links file of any name: its backups go to the folder
+// "backups" beside it, under the same names.
+BackupResult MakeDailyBackupOf(const std::string& linksPath, std::time_t now);
+BackupResult MakeImportBackupOf(const std::string& linksPath, std::time_t now);

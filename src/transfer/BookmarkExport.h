@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "store/LineList.h"
+#include "transfer/DateText.h"
 
 struct ExportCounts {
   int exported = 0;
@@ -18,8 +19,29 @@ struct ExportCounts {
 // "-"), a note (".text") or a translation line ("-translation-" in the tag).
 bool IsExportableLine(std::string_view line);
 
-// The document, handed to `sink` in pieces of about a megabyte; stops when
-// `sink` returns false. One flat list: each exported line becomes
+// Builds the document line by line, handing it to `sink` in pieces of about
+// a megabyte; stops when `sink` returns false.
+class HtmlExporter {
+ public:
+  explicit HtmlExporter(std::function<bool(std::string_view)> sink);
+  ~HtmlExporter();
+  HtmlExporter(const HtmlExporter&) = delete;
+  HtmlExporter& operator=(const HtmlExporter&) = delete;
+
+  void add(std::string_view line);
+  // Ends the document; what was exported and left out.
+  ExportCounts finish();
+
+ private:
+  std::function<bool(std::string_view)> sink_;
+  std::string chunk_;
+  DateTextReader dates_;
+  ExportCounts counts_;
+  bool stopped_ = false;
+};
+
+// The document of all of FavList, handed to `sink` as HtmlExporter does. One flat list: each exported line
+// becomes
 //   <DT><A HREF="address" ADD_DATE="s" LAST_MODIFIED="s">tag</A>
 // with local paths as percent-encoded file: URLs, DateA and DateM as
 // seconds since 1970 (a date text that cannot be read gives no attribute),
@@ -31,13 +53,22 @@ std::string BookmarkHtml(const LineList& FavList, ExportCounts* counts = nullptr
 
 struct ExportResult {
   bool ok = false;
-  std::string error;  // names the file and the reason when !ok
+  std::string error;          // names the file and the reason when !ok
+  bool linksMissing = false;  // ExportLinksFile: there is no links file to export
   ExportCounts counts;
 };
 
 // Writes the document to `path` whole or not at all (AtomicFile): a failed
 // export leaves an existing file there as it was.
 ExportResult ExportBookmarkFile(const LineList& FavList, const std::string& path);
+
+// The same for the links file at `linksPath` as it is on disk, read in
+// pieces of `pieceBytes` and cut into lines as links.txt is read: memory
+// stays small whatever the file's size, and no line is copied whole into a
+// list. A links file that is missing or cannot be read is an error
+// ("Could not read <path>: <reason>").
+ExportResult ExportLinksFile(const std::string& linksPath, const std::string& path,
+                             size_t pieceBytes = size_t{1} << 20);
 
 // "Exported 12 bookmarks to <path>; 3 lines left out (settings, notes and
 // texts that browsers cannot open)."

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ struct ImportResult {
 // equal addresses in the file. FavList's paths are hashed once: the cost is
 // one pass over the file plus one over FavList's cached upper-case forms.
 ImportResult ImportBookmarkHtml(std::string_view html, const LineList& FavList, std::time_t now);
+// The same against lines as read from links.txt, without upper-cased forms
+// made beforehand: an ASCII path is upper-cased while it is hashed and
+// compared, any other once.
+ImportResult ImportBookmarkHtml(std::string_view html, std::span<const std::string_view> lines,
+                                std::time_t now);
 
 // One line for the user, such as "Added 12 bookmarks, 3 already there,
 // 2 skipped (1 not a web address or local file, 1 repeated in the file)."

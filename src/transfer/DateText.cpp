@@ -64,6 +64,8 @@ std::optional<std::time_t> DateTextReader::read(std::string_view text) {
     return std::nullopt;
 
   const int64_t key = ((int64_t{year} * 100 + month) * 100 + day) * 100 + hour;
+  // Dates next to each other in a list often share their hour.
+  if (key == lastKey_) return lastStart_ + minute * 60 + second;
   auto found = hourStarts_.find(key);
   if (found == hourStarts_.end()) {
     std::tm local{};
@@ -76,6 +78,8 @@ std::optional<std::time_t> DateTextReader::read(std::string_view text) {
     if (start == static_cast<std::time_t>(-1)) return std::nullopt;
     found = hourStarts_.emplace(key, start).first;
   }
+  lastKey_ = key;
+  lastStart_ = found->second;
   return found->second + minute * 60 + second;
 }
 

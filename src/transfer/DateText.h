@@ -31,6 +31,8 @@ class DateTextReader {
 
  private:
   std::unordered_map<int64_t, std::time_t> hourStarts_;  // yyyymmddhh -> its first second
+  int64_t lastKey_ = -1;                                 // the hour asked last, and its start
+  std::time_t lastStart_ = 0;
 };
 
 // An ADD_DATE or LAST_MODIFIED value: decimal seconds since 1970 or, as some

@@ -149,32 +149,46 @@ void AppendDecodedHtmlText(std::string& out, std::string_view text) {
 }
 
 void AppendHtmlEscaped(std::string& out, std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const bool atEnd = i == 0 || i + 1 == text.size();
-    switch (c) {
+  // Runs of plain bytes are appended whole: most texts need no reference.
+  const auto edge = [&out](char c) {
+    if (c == ' ') out += "&#32;";
+    if (c == '\t') out += "&#9;";
+  };
+  const auto isEdgeSpace = [](char c) { return c == ' ' || c == '\t'; };
+  size_t begin = 0;
+  size_t end = text.size();
+  const bool spaceFirst = end > 0 && isEdgeSpace(text.front());
+  const bool spaceLast = end > 1 && isEdgeSpace(text.back());
+  if (spaceFirst) {
+    edge(text.front());
+    begin = 1;
+  }
+  if (spaceLast) --end;
+  size_t run = begin;
+  for (size_t i = begin; i < end; ++i) {
+    std::string_view reference;
+    switch (text[i]) {
       case '&':
-        out += "&amp;";
+        reference = "&amp;";
         break;
       case '<':
-        out += "&lt;";
+        reference = "&lt;";
         break;
       case '>':
-        out += "&gt;";
+        reference = "&gt;";
         break;
       case '"':
-        out += "&quot;";
-        break;
-      case ' ':
-        out += atEnd ? "&#32;" : " ";
-        break;
-      case '\t':
-        out += atEnd ? "&#9;" : "\t";
+        reference = "&quot;";
         break;
       default:
-        out += c;
+        continue;
     }
+    out.append(text.data() + run, i - run);
+    out += reference;
+    run = i + 1;
   }
+  out.append(text.data() + run, end - run);
+  if (spaceLast) edge(text.back());
 }
 
 std::string PercentDecode(std::string_view text) {

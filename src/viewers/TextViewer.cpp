@@ -4,13 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "explorer/FileTypes.h"
+#include "explorer/SizeText.h"
 #include "viewers/ImageViewer.h"
 
 namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+// How far back from the limit a cut looks for a line feed.
+constexpr std::size_t kLineFeedReach = 64 * 1024;
+// How far back from the end of a piece a long line is broken after a space.
+constexpr std::size_t kSpaceReach = 256;
+// Enough bytes past a limit to finish any character that crosses it.
+constexpr std::size_t kLookPastLimit = 4;
+
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // Length of the well-formed sequence that starts with `lead` and the range
 // its second byte must fall in; 0 when `lead` starts none. The narrowed
@@ -83,21 +93,82 @@ std::string ReplaceInvalidUtf8(std::string_view bytes) {
   return text;
 }
 
-std::string LoadTextForViewer(const std::string& path) {
+ViewerText LoadTextForViewer(const std::string& path, std::size_t limit) {
+  ViewerText result;
   FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.fd() < 0) return {};
+  if (file.fd() < 0) return result;
   struct stat status {};
-  if (::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  if (::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return result;
 
-  std::string bytes(static_cast<size_t>(status.st_size), '\0');
+  const auto size = static_cast<std::size_t>(status.st_size);
+  // A few bytes past the limit tell whether a character crosses it.
+  std::string bytes(std::min(size, limit + kLookPastLimit), '\0');
   size_t filled = 0;
   while (filled < bytes.size()) {
     const ssize_t got = ::read(file.fd(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return {};  // an error, or the file shrank under us
+    if (got <= 0) return result;  // an error, or the file shrank under us
     filled += static_cast<size_t>(got);
   }
-  return ReplaceInvalidUtf8(bytes);
+  const std::size_t cut = size > limit ? TextViewerCut(bytes, limit) : bytes.size();
+  result.text =
+      BreakLongLines(ReplaceInvalidUtf8(std::string_view(bytes).substr(0, cut)), kTextViewerLineLimit);
+  result.shownBytes = static_cast<std::int64_t>(cut);
+  result.fileBytes = static_cast<std::int64_t>(size);
+  return result;
+}
+
+std::size_t TextViewerCut(std::string_view bytes, std::size_t limit) {
+  if (bytes.size() <= limit) return bytes.size();
+  const size_t lineFeed = limit > 0 ? bytes.rfind('\n', limit - 1) : std::string_view::npos;
+  if (lineFeed != std::string_view::npos && limit - lineFeed <= kLineFeedReach) return lineFeed + 1;
+  size_t cut = limit;
+  // Back to the first byte of the character that crosses the limit.
+  while (cut > 0 && limit - cut < 3 && IsContinuation(bytes[cut])) --cut;
+  return cut;
+}
+
+std::string BreakLongLines(std::string_view text, std::size_t maxLine) {
+  if (maxLine == 0 || text.size() <= maxLine) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + text.size() / maxLine + 1);
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const size_t lineFeed = text.find('\n', i);
+    const size_t end = lineFeed == std::string_view::npos ? n : lineFeed;
+    while (end - i > maxLine) {
+      size_t cut = i + maxLine;
+      const size_t floor = std::max(i + 1, cut > kSpaceReach ? cut - kSpaceReach : 0);
+      size_t space = 0;
+      for (size_t k = cut; k > floor; --k) {
+        if (text[k - 1] == ' ' || text[k - 1] == '\t') {
+          space = k;
+          break;
+        }
+      }
+      if (space != 0) {
+        cut = space;
+      } else {
+        while (cut > i + 1 && IsContinuation(text[cut])) --cut;
+      }
+      out.append(text.substr(i, cut - i));
+      out += '\n';
+      i = cut;
+    }
+    out.append(text.substr(i, end - i));
+    if (lineFeed == std::string_view::npos) break;
+    out += '\n';
+    i = lineFeed + 1;
+  }
+  return out;
+}
+
+std::string TextViewerCaption(std::string_view path, const ViewerText& text) {
+  std::string caption(path);
+  if (text.cut())
+    caption += "    /    first " + SizeText(text.shownBytes) + " of " + SizeText(text.fileBytes);
+  return caption;
 }
 
 ViewerChoice OpenInViewerChoice(const ViewerLayers& shown, std::string_view explorerPath, bool isFolder) {

@@ -15,14 +15,9 @@ cp "$source_dir/data/language.txt" "$dir/"
   printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
 } > "$dir/links.txt"
 
-export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")")
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  set -euo pipefail
-  source "$TAGVANE_E2E/support/window.sh"
-  cd "$TAGVANE_DIR"
-  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
-  app=$!
-  wait_for_window || { kill $app; exit 1; }
+export TAGVANE_DIR=$dir
+in_xvfb '
+  start_tagvane
   address="https://copied.example/path?q=1&r=2"
   start=$(date +%s%N)
   printf %s "$address" | xclip -selection clipboard -quiet &

@@ -24,15 +24,10 @@ ln -s "$(dirname "$(readlink -f "$0")")/support/fake-xdg-open" "$dir/bin/xdg-ope
 } > "$dir/links.txt"
 cp "$dir/links.txt" "$dir/links.before"
 
-export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")") TAGVANE_OPEN_LOG=$dir/opened.log
+export TAGVANE_DIR=$dir TAGVANE_OPEN_LOG=$dir/opened.log
 export PATH="$dir/bin:$PATH"
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  set -euo pipefail
-  source "$TAGVANE_E2E/support/window.sh"
-  cd "$TAGVANE_DIR"
-  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
-  app=$!
-  wait_for_window || { kill $app; exit 1; }
+in_xvfb '
+  start_tagvane
   # The F5 button at the left of the title bar shows the folder bookmarks;
   # rows begin 124 pixels down and are 25 pixels high.
   xdotool mousemove $((X + 35)) $((Y + 18)) click 1

@@ -23,15 +23,10 @@ cp "$source_dir/data/language.txt" "$dir/"
   printf 'old note^.text^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
 } > "$dir/links.txt"
 
-export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")") TAGVANE_OPEN_LOG=$dir/opened.log
+export TAGVANE_DIR=$dir TAGVANE_OPEN_LOG=$dir/opened.log
 export PATH="$dir/bin:$PATH"
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  set -euo pipefail
-  source "$TAGVANE_E2E/support/window.sh"
-  cd "$TAGVANE_DIR"
-  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
-  app=$!
-  wait_for_window || { kill $app; exit 1; }
+in_xvfb '
+  start_tagvane
   # Without a window manager the keyboard follows the pointer.
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   xdotool type --delay 30 "buy milk"

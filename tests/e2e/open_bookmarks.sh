@@ -22,15 +22,10 @@ ln -s "$(dirname "$(readlink -f "$0")")/support/fake-xdg-open" "$dir/bin/xdg-ope
   printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
 } > "$dir/links.txt"
 
-export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")") TAGVANE_OPEN_LOG=$dir/opened.log
+export TAGVANE_DIR=$dir TAGVANE_OPEN_LOG=$dir/opened.log
 export PATH="$dir/bin:$PATH"
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  set -euo pipefail
-  source "$TAGVANE_E2E/support/window.sh"
-  cd "$TAGVANE_DIR"
-  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
-  app=$!
-  wait_for_window || { kill $app; exit 1; }
+in_xvfb '
+  start_tagvane
   # At 1536 x 864 the rows begin 124 pixels down (title bar, search row,
   # sort header) and are 25 pixels high.
   opened() { [ -f "$TAGVANE_OPEN_LOG" ] && wc -l < "$TAGVANE_OPEN_LOG" || echo 0; }

@@ -11,11 +11,8 @@ dir=$(make_program_dir "$binary")
 trap 'rm -rf "$dir"' EXIT
 cp "$source_dir/data/links.txt" "$source_dir/data/language.txt" "$dir/"
 
-export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")")
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  set -euo pipefail
-  source "$TAGVANE_E2E/support/window.sh"
-  cd "$TAGVANE_DIR"
+export TAGVANE_DIR=$dir
+in_xvfb '
   failures=0
   check() {  # name, command...
     local name=$1; shift
@@ -23,9 +20,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   }
   running() { sleep 1; kill -0 $app 2>/dev/null; }
 
-  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
-  app=$!
-  wait_for_window || { kill $app; exit 1; }
+  start_tagvane
   check "nothing owns the clipboard" bash -c "! xclip -o -selection clipboard >/dev/null 2>&1"
   check "nothing owns the selection" bash -c "! xclip -o -selection primary >/dev/null 2>&1"
 

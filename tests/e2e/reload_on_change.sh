@@ -12,39 +12,13 @@ dir=$(make_program_dir "$binary")
 trap 'rm -rf "$dir"' EXIT
 cp "$source_dir/data/links.txt" "$source_dir/data/language.txt" "$dir/"
 
-export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")")
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  set -euo pipefail
-  source "$TAGVANE_E2E/support/window.sh"
-  cd "$TAGVANE_DIR"
-  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
-  app=$!
-  wait_for_window || { kill $app; exit 1; }
-  # The bookmark rows: below the search row and the column headers, clear
-  # of the edges.
-  rows() {
-    import -window root -crop "$((WIDTH - 200))x$((HEIGHT - 260))+$((X + 100))+$((Y + 200))" -depth 8 rgb:- |
-      md5sum | cut -d " " -f 1
-  }
-  # The start sequence draws the list once the window has its size: wait
-  # until two looks agree.
-  before=$(rows)
-  deadline=$((SECONDS + 10))
-  while [ $SECONDS -lt $deadline ]; do
-    sleep 0.2
-    now=$(rows)
-    [ "$now" = "$before" ] && break
-    before=$now
-  done
+export TAGVANE_DIR=$dir
+in_xvfb '
+  start_tagvane
+  before=$(settled_rows)
   printf "https://appended.example/^appended^0^24.01.01 10:00:00^24.01.01 10:00:00\n" >> links.txt
   cp links.txt links.expected
-  shown=no
-  deadline=$((SECONDS + 10))
-  while [ $SECONDS -lt $deadline ]; do
-    if [ "$(rows)" != "$before" ]; then shown=yes; break; fi
-    sleep 0.1
-  done
-  if [ $shown = no ]; then
+  if ! rows_change_from "$before"; then
     echo "FAIL: the appended bookmark did not show within ten seconds"; kill $app; exit 1
   fi
   close_window $app

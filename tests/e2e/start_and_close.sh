@@ -22,14 +22,9 @@ printf 'https://d.example/^d^4^23.03.07 10:00:00^23.03.08 10:00:00\n'           
 printf 'note without end^.text^0^23.03.09 10:00:00^23.03.09 10:00:00'                       >> "$dir/links.txt"
 cp "$dir/links.txt" "$dir/links.before"
 
-export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")")
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-  set -euo pipefail
-  source "$TAGVANE_E2E/support/window.sh"
-  cd "$TAGVANE_DIR"
-  QT_QPA_PLATFORM=xcb ./tagvane 2>"$TAGVANE_DIR/stderr.log" &
-  app=$!
-  wait_for_window || { kill $app; exit 1; }
+export TAGVANE_DIR=$dir
+in_xvfb '
+  start_tagvane
   # The caption is the program name alone; the version goes with the class.
   name() { xprop -id "$window" "$1" | sed -n "s/^[^=]*= //p"; }
   for _ in $(seq 50); do [ "$(name _NET_WM_NAME)" = "\"Tagvane\"" ] && break; sleep 0.1; done

@@ -202,13 +202,16 @@ void TestFavRecord::isStorableField() {
 
 void TestFavRecord::nowText() {
   const QString format = QStringLiteral("yy.MM.dd hh:mm:ss");
-  const QString before = QDateTime::currentDateTime().toString(format);
+  // The system's coarse seconds clock may lag the fine one by a tick, so
+  // the text may name the second before the one read just before it.
+  const QString before = QDateTime::currentDateTime().addSecs(-1).toString(format);
   const QString now = QString::fromStdString(NowText());
   const QString after = QDateTime::currentDateTime().toString(format);
 
   static const QRegularExpression shape(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
   QVERIFY2(shape.match(now).hasMatch(), qPrintable(now));
-  QVERIFY2(now == before || now == after, qPrintable(now + QStringLiteral(" vs ") + before));
+  // Within a century the text orders like the time it names.
+  QVERIFY2(before <= now && now <= after, qPrintable(now + QStringLiteral(" vs ") + before));
 }
 
 QTEST_APPLESS_MAIN(TestFavRecord)

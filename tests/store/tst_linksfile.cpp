@@ -74,6 +74,13 @@ void TestLinksFile::splitFileLines() {
   QCOMPARE(split.size(), static_cast<size_t>(lines.size()));
   for (qsizetype i = 0; i < lines.size(); ++i)
     QCOMPARE(QByteArray::fromStdString(split[static_cast<size_t>(i)]), lines[i]);
+
+  hadBom = !bom;
+  const std::string held = Bytes(bytes);
+  const std::vector<std::string_view> views = SplitFileLineViews(held, &hadBom);
+  QCOMPARE(hadBom, bom);
+  QCOMPARE(views.size(), split.size());
+  for (size_t i = 0; i < views.size(); ++i) QCOMPARE(std::string(views[i]), split[i]);
 }
 
 void TestLinksFile::roundTripKeepsBytes_data() {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "store/FavRecord.h"
+#include "store/LinksFile.h"
 #include "transfer/BookmarkExport.h"
 #include "transfer/BookmarkImport.h"
 
@@ -58,6 +59,8 @@ class TestBookmarkExport : public QObject {
   void exportable();
   void roundTrip();
   void exportFile();
+  void exportLinksFileInPieces_data();
+  void exportLinksFileInPieces();
   void failedExportKeepsOldFile();
 };
 
@@ -220,6 +223,44 @@ void TestBookmarkExport::exportFile() {
   QVERIFY(QFileInfo(dir.path() + QStringLiteral("/link.html")).isSymLink());
   QCOMPARE(Entries(dir.path()), (QStringList{QStringLiteral("bookmarks.html"), QStringLiteral("link.html"),
                                              QStringLiteral("real.html")}));
+}
+
+void TestBookmarkExport::exportLinksFileInPieces_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("pieceBytes");
+  const QByteArray mixed = "\xef\xbb\xbfhttps://a.example/^A^0" + QByteArray(kDates) + "\r\n" +
+                           "https://b.example/^B\r" + "\n" + "\r\r\n" + "note^.text\n" + "/home/u^.dir^1" +
+                           kDates + "\r" + "https://c.example/^last line without an end";
+  const QByteArray plain = "https://a.example/^A^0" + QByteArray(kDates) + "\n\nhttps://b.example/^B\n";
+  for (const int piece : {1, 2, 3, 5, 8, 64, 1 << 20}) {
+    QTest::addRow("mixed line ends, pieces of %d", piece) << mixed << piece;
+    QTest::addRow("LF only, pieces of %d", piece) << plain << piece;
+  }
+  QTest::newRow("a byte-order mark alone") << QByteArray("\xef\xbb\xbf") << 1;
+  QTest::newRow("a lone CR") << QByteArray("\r") << 1;
+  QTest::newRow("empty") << QByteArray() << 1;
+}
+
+// Read in pieces, the file gives the same document as the lines links.txt
+// is read into, wherever the pieces cut it.
+void TestBookmarkExport::exportLinksFileInPieces() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, pieceBytes);
+  QTemporaryDir dir;
+  const QString links = dir.filePath(QStringLiteral("links.txt"));
+  const QString path = dir.filePath(QStringLiteral("out.html"));
+  WriteAll(links, bytes);
+  LineList list;
+  list.assign(
+      SplitFileLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), nullptr));
+
+  const ExportResult result =
+      ExportLinksFile(links.toStdString(), path.toStdString(), static_cast<size_t>(pieceBytes));
+  QVERIFY2(result.ok, result.error.c_str());
+  ExportCounts counts;
+  QCOMPARE(ReadAll(path), QByteArray::fromStdString(BookmarkHtml(list, &counts)));
+  QCOMPARE(result.counts.exported, counts.exported);
+  QCOMPARE(result.counts.leftOut, counts.leftOut);
 }
 
 void TestBookmarkExport::failedExportKeepsOldFile() {

@@ -243,6 +243,17 @@ void TestBookmarkImport::skipsAndCounts_data() {
              link("https://other.example/", "O"))
       << QList<QByteArray>{Line("https://new.example/", "N")}
       << QByteArray("Added 1 bookmark, 4 already there.");
+  // Paths of lengths around a machine word, letters next to a..z that are no
+  // letters, and paths beyond ASCII on either side.
+  QTest::newRow("already there, at any length and any byte")
+      << QList<QByteArray>{"/a^x",        "/abcdefg^x", "/abcdefgh^x",
+                           "/dir`{^x",    "/Dir_a~^x",  "https://größe.example/^x",
+                           "/tmp/k\xff^x"}
+      << Doc(link("file:///A", "1") + link("file:///ABCDEFG", "2") + link("file:///ABCDEFGH", "3") +
+             link("file:///DIR@[", "4") + link("file:///DIR_A~", "5") + link("HTTPS://GRÖSSE.EXAMPLE/", "6") +
+             link("file:///abcdefghi", "7") + link("file:///tmp/K%FF", "8"))
+      << QList<QByteArray>{Line("/DIR@[", "4"), Line("/abcdefghi", "7")}
+      << QByteArray("Added 2 bookmarks, 6 already there.");
   QTest::newRow("mixed reasons") << QList<QByteArray>{"https://old.example/^old^0^^"}
                                  << Doc(link("https://old.example/", "O") + link("place:x", "P") +
                                         link("https://a.example/^", "C") + link("https://b.example/", "B") +
@@ -266,6 +277,15 @@ void TestBookmarkImport::skipsAndCounts() {
   const ImportResult result = ImportBookmarkHtml(Bytes(html), MakeList(existing), kNow);
   QCOMPARE(Lines(result), lines);
   QCOMPARE(QByteArray::fromStdString(ImportSummary(result)), summary);
+
+  // The same against the lines as read from the file, without their
+  // upper-cased forms.
+  std::vector<std::string_view> views;
+  for (const QByteArray& line : existing)
+    views.emplace_back(line.constData(), static_cast<size_t>(line.size()));
+  const ImportResult fromFile = ImportBookmarkHtml(Bytes(html), views, kNow);
+  QCOMPARE(Lines(fromFile), lines);
+  QCOMPARE(QByteArray::fromStdString(ImportSummary(fromFile)), summary);
 }
 
 void TestBookmarkImport::dates_data() {

@@ -29,6 +29,11 @@ class TestTextViewer : public QObject {
   void replaceInvalid();
   void replacementIsWellFormed();
   void load();
+  void loadCutsLargeFiles();
+  void cut_data();
+  void cut();
+  void breakLongLines_data();
+  void breakLongLines();
   void choice_data();
   void choice();
 };
@@ -76,15 +81,77 @@ void TestTextViewer::replacementIsWellFormed() {
 
 void TestTextViewer::load() {
   QTemporaryDir dir;
-  QCOMPARE(Bytes(LoadTextForViewer(Write(dir, "a.txt", "line 1\nna\xEFve\n"))),
-           Bytes("line 1\nna" + kFffd + "ve\n"));
-  QCOMPARE(LoadTextForViewer(Write(dir, "empty.txt", "")), std::string());
-  QCOMPARE(LoadTextForViewer(dir.path().toStdString() + "/missing.txt"), std::string());
-  QCOMPARE(LoadTextForViewer(dir.path().toStdString()), std::string());
+  const ViewerText text = LoadTextForViewer(Write(dir, "a.txt", "line 1\nna\xEFve\n"));
+  QCOMPARE(Bytes(text.text), Bytes("line 1\nna" + kFffd + "ve\n"));
+  QVERIFY(!text.cut());
+  QCOMPARE(LoadTextForViewer(Write(dir, "empty.txt", "")).text, std::string());
+  QCOMPARE(LoadTextForViewer(dir.path().toStdString() + "/missing.txt").text, std::string());
+  QCOMPARE(LoadTextForViewer(dir.path().toStdString()).text, std::string());
   // A pipe has no end to read up to: empty at once, not a hang.
   const std::string fifo = dir.path().toStdString() + "/pipe.txt";
   QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
-  QCOMPARE(LoadTextForViewer(fifo), std::string());
+  QCOMPARE(LoadTextForViewer(fifo).text, std::string());
+}
+
+// A file above the limit shows its start, up to a line feed, and says how
+// much of it that is.
+void TestTextViewer::loadCutsLargeFiles() {
+  QTemporaryDir dir;
+  std::string bytes;
+  while (bytes.size() < 300) bytes += "0123456789 abcdefghi\n";  // 21 bytes a line
+  const ViewerText text = LoadTextForViewer(Write(dir, "big.log", bytes), 100);
+  QCOMPARE(text.text, bytes.substr(0, 84));
+  QCOMPARE(text.shownBytes, std::int64_t{84});
+  QCOMPARE(text.fileBytes, static_cast<std::int64_t>(bytes.size()));
+  QVERIFY(text.cut());
+  // Exactly at the limit nothing is cut.
+  QVERIFY(!LoadTextForViewer(Write(dir, "exact.log", bytes.substr(0, 100)), 100).cut());
+}
+
+void TestTextViewer::cut_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("limit");
+  QTest::addColumn<int>("cut");
+  QTest::newRow("fits") << QByteArray("abc") << 3 << 3;
+  QTest::newRow("after the last line feed") << QByteArray("ab\ncd\nef") << 7 << 6;
+  QTest::newRow("no line feed: at the limit") << QByteArray("abcdef") << 4 << 4;
+  QTest::newRow("never inside a character") << QByteArray("ab\xE2\x82\xAC") << 4 << 2;
+  QTest::newRow("four-byte character") << QByteArray("a\xF0\x9F\x98\x80") << 4 << 1;
+  QTest::newRow("a character ending at the limit stays") << QByteArray("a\xC3\xA9z") << 3 << 3;
+  QByteArray far(70 * 1024, 'x');
+  far.prepend('\n');
+  QTest::newRow("line feed too far back") << far << 70000 << 70000;
+}
+
+void TestTextViewer::cut() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, limit);
+  QFETCH(int, cut);
+  QCOMPARE(TextViewerCut(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                         static_cast<size_t>(limit)),
+           static_cast<size_t>(cut));
+}
+
+void TestTextViewer::breakLongLines_data() {
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<int>("maxLine");
+  QTest::addColumn<QByteArray>("output");
+  QTest::newRow("short lines stay") << QByteArray("abc\ndef\n") << 4 << QByteArray("abc\ndef\n");
+  QTest::newRow("long line in pieces")
+      << QByteArray("abcdefghij\nxy") << 4 << QByteArray("abcd\nefgh\nij\nxy");
+  QTest::newRow("after a space") << QByteArray("ab cdefg hi") << 5 << QByteArray("ab \ncdefg\n hi");
+  QTest::newRow("never inside a character")
+      << QByteArray("ab\xE2\x82\xAC\xE2\x82\xAC") << 4 << QByteArray("ab\n\xE2\x82\xAC\n\xE2\x82\xAC");
+  QTest::newRow("a line of exactly the length stays") << QByteArray("abcd\n") << 4 << QByteArray("abcd\n");
+}
+
+void TestTextViewer::breakLongLines() {
+  QFETCH(QByteArray, input);
+  QFETCH(int, maxLine);
+  QFETCH(QByteArray, output);
+  QCOMPARE(Bytes(BreakLongLines(std::string_view(input.constData(), static_cast<size_t>(input.size())),
+                                static_cast<size_t>(maxLine))),
+           output);
 }
 
 void TestTextViewer::choice_data() {

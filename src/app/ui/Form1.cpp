@@ -12,12 +12,15 @@
 #include "explorer/ui/EntryOps.h"
 #include "explorer/ui/FileListMouse.h"
 #include "explorer/ui/FileListOps.h"
+#include "explorer/ui/ImageConvertOps.h"
 #include "settings/ui/Theme.h"
 #include "store/ui/FavEditOps.h"
 #include "store/ui/LinksOps.h"
 #include "view/ui/ListMouse.h"
 #include "view/ui/SearchOps.h"
 #include "view/ui/ViewOps.h"
+#include "viewers/ui/ImageViewerOps.h"
+#include "viewers/ui/TextViewerOps.h"
 
 TForm1::TForm1(Desktop desktopSeams, std::string programDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), desktop(desktopSeams), layout_(this) {
@@ -95,10 +98,11 @@ void TForm1::BindEvents() {
   connect(PanelMD, &Panel::mouseDown, this, [this] { PanelMDMouseDown(*this); });
   connect(MemoRenameFile, &EditBox::keyUp, this, [this] { MemoRenameFileKeyUp(*this); });
 
-  // Bound now, filled in by the viewers.
-  for (Panel* panel : {PanelImgResize, PanelTextClose}) connect(panel, &Panel::mouseDown, this, [] {});
-  connect(ImageViewer, &ImageSurface::mouseDown, this, [] {});
-  connect(ImageViewer, &ImageSurface::wheel, this, [] {});
+  connect(PanelImgResize, &Panel::mouseDown, this, [this] { PanelImgResizeMouseDown(*this); });
+  connect(PanelTextClose, &Panel::mouseDown, this, [this] { PanelTextCloseMouseDown(*this); });
+  connect(ImageViewer, &ImageSurface::mouseDown, this,
+          [this](Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers) { ImageViewerMouseDown(*this, b, p); });
+  connect(ImageViewer, &ImageSurface::wheel, this, [this](int d) { ImageViewerMouseWheel(*this, d); });
 }
 
 void TForm1::FormCreate() {

@@ -11,6 +11,7 @@ static double TT(){return std::chrono::duration<double,std::milli>(std::chrono::
 #include "settings/ui/Theme.h"
 #include "view/ui/ListPainter.h"
 #include "view/ui/ViewOps.h"
+#include "viewers/ui/ImageViewerOps.h"
 
 void ApplyWindowSize(TForm1& form, float fraction) {
   const ScreenRect area = form.desktop.screen->workArea();
@@ -23,6 +24,9 @@ void ApplyWindowSize(TForm1& form, float fraction) {
   ButtonThemeClick(form);
   double a2=TT(); DrawList(form); fprintf(stderr,"  [apply settings %.1f theme %.1f draw %.1f]\n",a1-a0,a2-a1,TT()-a2);
   if (form.PanelFiles->isVisible()) DrawFileList(form);
+  // The theme gave the viewer a blank picture of the new size.
+  if (form.PanelImageViewer->isVisible())
+    ShowImage(form, form.state.ExplorerPath, form.ImageViewer->width(), form.ImageViewer->height());
 }
 
 void PanelResizeMouseDown(TForm1& form) {

@@ -10,6 +10,7 @@
 #include "store/FavRecord.h"
 #include "store/ui/VisitOps.h"
 #include "view/ListScroll.h"
+#include "viewers/ui/ImageViewerOps.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void ImageFilesMouseDown(TForm1& form, Qt::MouseButton button, QPoint pos) {
       break;
     case Qt::MiddleButton:
       if (IsOneOf(ExtensionOf(path), ImageExts))
-        ViewImage(form, path);
+        OpenImageViewer(form, path);
       else
         OpenFav(form, path);
       break;
@@ -87,5 +88,3 @@ void OpenExplorerEntry(TForm1& form) {
       break;
   }
 }
-
-void ViewImage(TForm1&, const std::string&) {}

@@ -23,7 +23,3 @@ void ImageFilesMouseWheel(TForm1& form, int delta);
 // application with no redirect and no visit counted; when the entry is gone,
 // the selected bookmark is opened as Enter on the bookmark list does.
 void OpenExplorerEntry(TForm1& form);
-
-// Shows a picture of the explorer in the image viewer. The viewer is not
-// built yet: until then nothing happens.
-void ViewImage(TForm1& form, const std::string& path);

@@ -9,6 +9,7 @@
 #include "app/ui/Form1.h"
 #include "store/LinksFile.h"
 #include "store/LinksSave.h"
+#include "transfer/Backups.h"
 #include "view/ui/ViewOps.h"
 
 namespace {
@@ -171,6 +172,27 @@ void WatchLinks(TForm1& form) {
   ArmWatcher(form);
 }
 
+// Before the first save of each day, the file as it still is goes to
+// backups/. Later saves of the day only compare the day's name. A failure is
+// told once (the text is returned the first time): the save goes ahead
+// all the same.
+std::string BackUpToday(LinksFile& links) {
+  const std::time_t now = links.clock();
+  std::string today = DailyBackupName(now);
+  if (today == links.dailyBackup) return {};
+  links.dailyBackup = std::move(today);
+  const BackupResult backup = MakeDailyBackupOf(links.path, now);
+  if (backup.ok) {
+    links.backupError.clear();
+    return {};
+  }
+  if (backup.error == links.backupError) return {};
+  links.backupError = backup.error;
+  // The copy may be there and only the removal of old ones have failed.
+  return (backup.made.empty() ? "No backup of links.txt was made today: " : "Backing up links.txt: ") +
+         backup.error + ". Saving goes on all the same.";
+}
+
 }  // namespace
 
 void LoadLinks(TForm1& form) {
@@ -225,10 +247,12 @@ bool SaveLinks(TForm1& form) {
   if (!state.FavList.empty()) {
     SaveOptions options;
     options.expected = &links.stamp;
+    const std::string backupFailure = BackUpToday(links);
     const SaveResult saved = WriteLinksFile(links.path, state.FavList, links.hadBom, options);
+    if (saved.ok()) links.stamp = saved.stamp;
+    if (!backupFailure.empty()) form.desktop.prompts->message(backupFailure);
     switch (saved.status) {
       case SaveResult::Status::Saved:
-        links.stamp = saved.stamp;
         break;
       case SaveResult::Status::ReadOnly:
         form.desktop.prompts->message("Not saved: " + links.path +

@@ -21,7 +21,9 @@ void LoadLinks(TForm1& form);
 void SyncWithDisk(TForm1& form);
 
 // Writes FavList to links.txt at once (never an empty list), then empties the
-// edit boxes and rebuilds the view. A failure is shown in a message box and
+// edit boxes and rebuilds the view. Before the first save of each day the
+// file as it was is copied to backups/ (transfer/Backups.h); a backup that
+// fails is told once and never stops the save. A failure is shown in a message box and
 // FavList keeps the change in memory; returns whether the file was written.
 // Nothing is written over a file that is read-only, could not be read, or was
 // changed by another program since this run read or wrote it; the last is

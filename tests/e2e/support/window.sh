@@ -36,3 +36,53 @@ close_window() {  # pid
   fi
   wait "$1"
 }
+
+# Runs a script under a fresh 1920 x 1080 Xvfb screen, in the program folder
+# $TAGVANE_DIR, with these functions loaded and errors fatal.
+in_xvfb() {  # script
+  local support
+  support=$(readlink -f "${BASH_SOURCE[0]}")
+  xvfb-run -a -s "-screen 0 1920x1080x24" \
+    bash -c "set -euo pipefail; source \"$support\"; cd \"\$TAGVANE_DIR\"; $1"
+}
+
+# Starts the program of the current folder on the display and waits for its
+# window (see wait_for_window); sets app to its process id. Its errors go to
+# stderr.log beside it. Returns non-zero, with the program killed, when no
+# window comes.
+start_tagvane() {
+  QT_QPA_PLATFORM=xcb ./tagvane 2>stderr.log &
+  app=$!
+  wait_for_window || { kill "$app"; return 1; }
+}
+
+# A checksum of the bookmark rows on screen: below the search row and the
+# column headers, clear of the edges.
+list_rows() {
+  import -window root -crop "$((WIDTH - 200))x$((HEIGHT - 260))+$((X + 100))+$((Y + 200))" -depth 8 rgb:- |
+    md5sum | cut -d " " -f 1
+}
+
+# The start sequence draws the list once the window has its size: waits up
+# to ten seconds until two looks agree, and prints the rows' checksum.
+settled_rows() {
+  local before now deadline=$((SECONDS + 10))
+  before=$(list_rows)
+  while [ $SECONDS -lt $deadline ]; do
+    sleep 0.2
+    now=$(list_rows)
+    [ "$now" = "$before" ] && break
+    before=$now
+  done
+  echo "$before"
+}
+
+# Waits up to ten seconds for the rows on screen to differ from `before`.
+rows_change_from() {  # before
+  local deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
+    [ "$(list_rows)" != "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -1,0 +1,149 @@
+#include "app/CommandRun.h"
+
+#include <sys/stat.h>
+
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "app/HelpText.h"
+#include "store/LinksFile.h"
+#include "store/LinksSave.h"
+#include "transfer/Backups.h"
+#include "transfer/BookmarkExport.h"
+#include "transfer/BookmarkImport.h"
+#include "transfer/TransferFiles.h"
+
+namespace {
+
+// A window saving at the same moment makes the import read again; more than
+// this many saves in a row means something rewrites the file without pause.
+constexpr int kSaveAttempts = 5;
+
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A links.txt that the save will refuse as read-only is not backed up
+// either: the import changes nothing there.
+bool MayWrite(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return true;
+  return PermitsWriting(status.st_mode, status.st_uid, status.st_gid);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+int RunImport(const CommandLine& command, const CommandContext& context, std::ostream& out,
+              std::ostream& err) {
+  const FileBytes input = ReadFileBytes(command.file);
+  if (input.status != FileBytes::Status::Read) {
+    err << input.error << "; nothing imported.\n";
+    return kExitFailed;
+  }
+  const std::string linksPath = LinksPathFor(command, context.programDir);
+  bool backupTried = false;
+  for (int attempt = 1;; ++attempt) {
+    // The lines stay views of the bytes read: an import neither needs nor
+    // pays for the upper-cased copies the window keeps of every line.
+    const LinksBytes read = ReadLinksBytes(linksPath);
+    if (read.status == LinksReadResult::Status::Unreadable) {
+      err << read.error << "; nothing imported.\n";
+      return kExitFailed;
+    }
+    bool hadBom = false;
+    std::vector<std::string_view> lines = SplitFileLineViews(std::string_view(read.bytes.data(), read.bytes.size()), &hadBom);
+    // A missing links.txt is an empty list: the import's own lines make the
+    // new file, without the starter lines a first window start shows.
+    const ImportResult result = ImportBookmarkHtml(input.bytes, lines, context.now);
+    if (command.dryRun || result.lines.empty()) {
+      out << ImportSummary(result) << '\n';
+      return kExitDone;
+    }
+    if (!backupTried && MayWrite(linksPath)) {
+      backupTried = true;
+      const BackupResult backup = MakeImportBackupOf(linksPath, context.now);
+      if (!backup.ok) err << "No backup made (" << backup.error << "); importing all the same.\n";
+    }
+    lines.reserve(lines.size() + result.lines.size());
+    lines.insert(lines.end(), result.lines.begin(), result.lines.end());
+    SaveOptions options;
+    options.expected = &read.stamp;
+    options.calls = context.calls;
+    const SaveResult saved = WriteLinksFile(linksPath, lines, hadBom, options);
+    switch (saved.status) {
+      case SaveResult::Status::Saved:
+        out << ImportSummary(result) << '\n';
+        return kExitDone;
+      case SaveResult::Status::ChangedOnDisk:
+        if (attempt < kSaveAttempts) continue;
+        err << saved.error << ", again and again; nothing imported.\n";
+        return kExitFailed;
+      case SaveResult::Status::ReadOnly:
+      case SaveResult::Status::Failed:
+        err << saved.error << "; nothing imported.\n";
+        return kExitFailed;
+    }
+  }
+}
+
+int RunExport(const CommandLine& command, const CommandContext& context, std::ostream& out,
+              std::ostream& err) {
+  const std::string linksPath = LinksPathFor(command, context.programDir);
+  if (SameFile(command.file, linksPath)) {
+    err << "Not exported: " << command.file << " is the links file itself; choose another file name.\n";
+    return kExitFailed;
+  }
+  // Read in pieces and written as it goes: a links.txt of any size, even
+  // one too large for the window to load, can be exported.
+  const ExportResult exported = ExportLinksFile(linksPath, command.file);
+  if (exported.linksMissing) {
+    err << "Nothing to export: " << linksPath << " does not exist.\n";
+    return kExitFailed;
+  }
+  (exported.ok ? out : err) << ExportSummary(exported, command.file) << '\n';
+  return exported.ok ? kExitDone : kExitFailed;
+}
+
+}  // namespace
+
+std::string LinksPathFor(const CommandLine& command, const std::string& programDir) {
+  if (command.linksPath.empty()) return programDir + "links.txt";
+  if (IsFolder(command.linksPath))
+    return command.linksPath + (command.linksPath.ends_with('/') ? "" : "/") + "links.txt";
+  return command.linksPath;
+}
+
+int RunCommandLine(const CommandLine& command, const CommandContext& context, std::ostream& out,
+                   std::ostream& err) {
+  try {
+    switch (command.action) {
+      case CommandLine::Action::Help:
+        out << UsageText();
+        return kExitDone;
+      case CommandLine::Action::Version:
+        out << kProductLine << '\n';
+        return kExitDone;
+      case CommandLine::Action::Import:
+        return RunImport(command, context, out, err);
+      case CommandLine::Action::Export:
+        return RunExport(command, context, out, err);
+      case CommandLine::Action::Invalid:
+        err << command.error << '\n';
+        return kExitUsage;
+      case CommandLine::Action::Window:
+        break;
+    }
+    err << "The window is not opened from here.\n";
+    return kExitUsage;
+  } catch (const std::bad_alloc&) {
+    err << "Stopped: there is not enough memory for this.\n";
+    return kExitFailed;
+  }
+}

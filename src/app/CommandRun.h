@@ -1,0 +1,39 @@
+#pragma once
+// The jobs of the command line: import, export, help and version. They need
+// no display and leave any running window alone: a window following the same
+// links.txt reads what an import wrote.
+
+#include <ctime>
+#include <ostream>
+#include <string>
+
+#include "app/CommandLine.h"
+
+class FileCalls;
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;  // the job could not be done; the reason is on `err`
+constexpr int kExitUsage = 2;   // the options were not understood
+
+struct CommandContext {
+  std::string programDir;      // folder of the default links.txt, with a trailing "/"
+  std::time_t now = 0;         // dates of imported lines without their own, the backup's name
+  FileCalls* calls = nullptr;  // the save's file calls; null: the system's
+};
+
+// The links file a job works on: --links, or links.txt in the folder that
+// --links names, or links.txt in the program's folder.
+std::string LinksPathFor(const CommandLine& command, const std::string& programDir);
+
+// Runs one job and returns the exit status. The result is one line on `out`;
+// a failure is one line on `err` saying why, and a backup that could not be
+// made one more line there (the import goes on without it).
+//
+// An import reads links.txt (a missing one is an empty list), copies it into
+// backups/ when it is about to change, appends the new lines and saves once,
+// through the same safe save as the window, against the version it read: when
+// another program (a window) saved in between, it reads again and redoes the
+// import, a few times at most. With --dry-run nothing is written. An export
+// reads links.txt in pieces and refuses to write over the links file itself.
+int RunCommandLine(const CommandLine& command, const CommandContext& context, std::ostream& out,
+                   std::ostream& err);

@@ -1,0 +1,42 @@
+#include "viewers/ui/TextViewerOps.h"
+
+#include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
+#include "explorer/FileInfo.h"
+#include "platform/qt/QtText.h"
+#include "viewers/TextViewer.h"
+#include "viewers/ui/ImageViewerOps.h"
+
+void OpenSelectedInViewer(TForm1& form) {
+  const QWidget* window = &form;
+  ViewerLayers shown;
+  shown.imageViewer = form.PanelImageViewer->isVisibleTo(window);
+  shown.textViewer = form.PanelTextViewer->isVisibleTo(window);
+  shown.filesBottom = form.PanelFilesBottom->isVisibleTo(window);
+  shown.info = form.PanelInfo->isVisibleTo(window);
+  shown.files = form.PanelFiles->isVisibleTo(window);
+  const std::string path = form.state.ExplorerPath;
+  switch (OpenInViewerChoice(shown, path, PathSize(path) == -1)) {
+    case ViewerChoice::CloseViewers:
+      CloseViewers(form);
+      break;
+    case ViewerChoice::OpenImage:
+      OpenImageViewer(form, path);
+      break;
+    case ViewerChoice::OpenText:
+      OpenTextViewer(form, path);
+      break;
+    case ViewerChoice::Nothing:
+      break;
+  }
+}
+
+void OpenTextViewer(TForm1& form, const std::string& path) {
+  form.PanelTextViewer->show();
+  form.PanelTextViewer->raise();
+  const ViewerText text = LoadTextForViewer(path);
+  form.MemoTextViewer->setPlainText(toQString(text.text));
+  form.PanelTextViewerTop->setCaption(toQString(TextViewerCaption(path, text)));
+}
+
+void PanelTextCloseMouseDown(TForm1& form) { CloseViewers(form); }
