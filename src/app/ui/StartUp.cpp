@@ -1,6 +1,3 @@
-#include <chrono>
-#include <cstdio>
-static double TT(){return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();}
 #include "app/ui/StartUp.h"
 
 #include <chrono>
@@ -15,8 +12,8 @@ void RunStartSequence(TForm1& form) {
   form.TimerStart->stop();
   form.PanelImageViewer->hide();
   form.state.FileTop = 0;
-  double b0=TT(); LoadLinks(form);
-  double b1=TT(); LoadSettings(form); fprintf(stderr,"  [start loadlinks %.1f loadsettings %.1f]\n",b1-b0,TT()-b1);
+  LoadLinks(form);
+  LoadSettings(form);
   ApplyWindowSize(form, static_cast<float>(form.state.settings.SizeMainWindow) / 100.0f);
   DrawList(form);
   if (form.MemoSearch->isVisible()) {

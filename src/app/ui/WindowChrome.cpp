@@ -1,6 +1,3 @@
-#include <chrono>
-#include <cstdio>
-static double TT(){return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();}
 #include "app/ui/WindowChrome.h"
 
 #include <QWindow>
@@ -19,10 +16,10 @@ void ApplyWindowSize(TForm1& form, float fraction) {
   form.setUpdatesEnabled(false);
   form.setGeometry(bounds.x, bounds.y, std::max(bounds.width, 1), std::max(bounds.height, 1));
   form.setUpdatesEnabled(true);
-  double a0=TT(); LoadSettings(form);
-  double a1=TT(); SetStayOnTop(form, false);
+  LoadSettings(form);
+  SetStayOnTop(form, false);
   ButtonThemeClick(form);
-  double a2=TT(); DrawList(form); fprintf(stderr,"  [apply settings %.1f theme %.1f draw %.1f]\n",a1-a0,a2-a1,TT()-a2);
+  DrawList(form);
   if (form.PanelFiles->isVisible()) DrawFileList(form);
   // The theme gave the viewer a blank picture of the new size.
   if (form.PanelImageViewer->isVisible())

@@ -1,6 +1,3 @@
-#include <chrono>
-#include <cstdio>
-static double TT(){return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();}
 #include "view/ui/ViewOps.h"
 
 #include "app/ui/Form1.h"
@@ -57,15 +54,13 @@ void RefreshView(TForm1& form) {
     if (state.SelectedFav < 0) state.SelectedFav = 0;
     if (state.SelectedFav > count - 1) state.SelectedFav = count - 1;
     const std::string remembered = count > 0 ? std::string(state.FavList[state.SelectedFav]) : std::string();
-    double t0=TT(); SortOnce(state);
-    double t1=TT(); RunSearch(form, text);
-    double t2=TT(); int r=state.ViewList.lastIndexOf(remembered); double t3=TT(); SelectViewRow(form, r);
-    fprintf(stderr,"  [refresh sort %.1f search %.1f viewidx %.1f select %.1f]\n",t1-t0,t2-t1,t3-t2,TT()-t3);
+    SortOnce(state);
+    RunSearch(form, text);
+    SelectViewRow(form, state.ViewList.lastIndexOf(remembered));
   } else if (state.SortBy == "count" || state.SortBy == "datea" || state.SortBy == "datem") {
-    double t0=TT(); SortOnce(state);
-    double t1=TT(); RunSearch(form, text);
-    double t2=TT(); SelectViewRow(form, 0);
-    fprintf(stderr,"  [refresh sort %.1f search %.1f select %.1f]\n",t1-t0,t2-t1,TT()-t2);
+    SortOnce(state);
+    RunSearch(form, text);
+    SelectViewRow(form, 0);
   } else {
     state.SortBy = "datea";
     RefreshView(form);
@@ -96,7 +91,7 @@ void RunSearch(TForm1& form, const std::string& text) {
       break;
   }
 
-  double f0=TT(); state.ViewList = FilterLines(state.FavList, plan.text, state.LastSearch); fprintf(stderr,"  [filter %.1f]\n",TT()-f0);
+  state.ViewList = FilterLines(state.FavList, plan.text, state.LastSearch);
   if (!state.ViewList.empty())
     SelectViewRow(form, 0);
   else
@@ -111,7 +106,7 @@ void SelectViewRow(TForm1& form, int i) {
   if (count == 0) return;
   i = WrapRow(i, count);
   state.ListTop = ScrollTopForRow(i, state.ListTop, state.metrics.RowsPerPage);
-  double s0=TT(); state.SelectedFav = state.FavList.lastIndexOf(state.ViewList[i]); fprintf(stderr,"  [favidx %.1f]\n",TT()-s0);
+  state.SelectedFav = state.FavList.lastIndexOf(state.ViewList[i]);
   // The boxes keep the fields whole but lay a long one out only when the
   // edit panel shows them.
   if (state.SelectedFav == -1) {
@@ -129,8 +124,8 @@ void DrawList(TForm1& form) {
   // The list image gets its size from the first theme run; views built
   // before that are drawn then.
   if (form.ImageSearch->image().isNull()) return;
-  double d0=TT(); DrawList(form.ImageSearch->image(), form.font(), form.state);
-  form.ImageSearch->update(); fprintf(stderr,"  [draw %.1f]\n",TT()-d0);
+  DrawList(form.ImageSearch->image(), form.font(), form.state);
+  form.ImageSearch->update();
 }
 
 void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text) {
