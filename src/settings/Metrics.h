@@ -17,6 +17,8 @@ struct Metrics {
   int ColumnDateMX = 0;
   int FolderRowX = 0;
   int ScrollBarWidth = 0;
+
+  bool operator==(const Metrics&) const = default;
 };
 
 // Nearest integer, ties to the even neighbour (12.5 -> 12, 13.5 -> 14);

@@ -40,6 +40,8 @@ struct Settings {
   std::string EnableNotifications;
   std::string Redirect1From, Redirect1To;
   std::string Redirect2From, Redirect2To;
+
+  bool operator==(const Settings&) const = default;
 };
 
 // "#RRGGBB" in either case gives 0xBBGGRR. Without a leading "#" the colour

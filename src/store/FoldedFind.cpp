@@ -52,7 +52,22 @@ __attribute__((target("avx512bw"))) size_t FindAvx512(const char* h, size_t n, s
       mask &= mask - 1;
     }
   }
-  return FindPlain(h, n, needle, i);
+  // The last places, fewer than 64, with loads that stop at the end: a
+  // line of a hundred bytes is mostly tail.
+  if (i + m - 1 >= n) return npos;
+  const size_t left = n - (m - 1) - i;
+  const __mmask64 keep = (~std::uint64_t{0}) >> (64 - left);
+  const __m512i a = _mm512_maskz_loadu_epi8(keep, h + i);
+  const __m512i b = _mm512_maskz_loadu_epi8(keep, h + i + m - 1);
+  std::uint64_t mask =
+      (_mm512_mask_cmpeq_epi8_mask(keep, a, first) | _mm512_mask_cmpeq_epi8_mask(keep, a, firstTwin)) &
+      (_mm512_mask_cmpeq_epi8_mask(keep, b, last) | _mm512_mask_cmpeq_epi8_mask(keep, b, lastTwin));
+  while (mask != 0) {
+    const size_t at = i + static_cast<size_t>(__builtin_ctzll(mask));
+    if (MiddleMatches(h + at, needle)) return at;
+    mask &= mask - 1;
+  }
+  return npos;
 }
 
 __attribute__((target("avx2"))) size_t FindAvx2(const char* h, size_t n, std::string_view needle) {
@@ -74,7 +89,23 @@ __attribute__((target("avx2"))) size_t FindAvx2(const char* h, size_t n, std::st
       mask &= mask - 1;
     }
   }
-  return FindPlain(h, n, needle, i);
+  // The last places in one block that ends at the end, leaving out those
+  // looked at already.
+  if (i + m - 1 >= n) return npos;
+  if (n - (m - 1) < 32) return FindPlain(h, n, needle, i);
+  const size_t start = n - (m - 1) - 32;
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + start));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + start + m - 1));
+  const __m256i eqFirst = _mm256_or_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(a, firstTwin));
+  const __m256i eqLast = _mm256_or_si256(_mm256_cmpeq_epi8(b, last), _mm256_cmpeq_epi8(b, lastTwin));
+  auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(eqFirst, eqLast)));
+  mask &= ~0u << (i - start);
+  while (mask != 0) {
+    const size_t at = start + static_cast<size_t>(__builtin_ctz(mask));
+    if (MiddleMatches(h + at, needle)) return at;
+    mask &= mask - 1;
+  }
+  return npos;
 }
 
 size_t FindSse2(const char* h, size_t n, std::string_view needle) {
@@ -119,4 +150,40 @@ size_t FindFolded(std::string_view haystack, std::string_view needle) {
 #else
   return FindPlain(haystack.data(), haystack.size(), needle, 0);
 #endif
+}
+
+bool ProcessorRuns(FoldedReads reads) {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  switch (reads) {
+    case FoldedReads::OneByOne:
+    case FoldedReads::By16:
+      return true;
+    case FoldedReads::By32:
+      return __builtin_cpu_supports("avx2");
+    case FoldedReads::By64:
+      return __builtin_cpu_supports("avx512bw");
+  }
+  return false;
+#else
+  return reads == FoldedReads::OneByOne;
+#endif
+}
+
+size_t FindFoldedAs(FoldedReads reads, std::string_view haystack, std::string_view needle) {
+  if (needle.empty() || haystack.size() < needle.size() || !ProcessorRuns(reads)) return npos;
+  switch (reads) {
+    case FoldedReads::OneByOne:
+      return FindPlain(haystack.data(), haystack.size(), needle, 0);
+#if defined(__x86_64__)
+    case FoldedReads::By16:
+      return FindSse2(haystack.data(), haystack.size(), needle);
+    case FoldedReads::By32:
+      return FindAvx2(haystack.data(), haystack.size(), needle);
+    case FoldedReads::By64:
+      return FindAvx512(haystack.data(), haystack.size(), needle);
+#endif
+    default:
+      return npos;
+  }
 }

@@ -48,6 +48,18 @@ class LineStore {
   bool keepsUpper(LineId id) const { return records_[id].upper != 0; }
   std::string_view upper(LineId id) const;
 
+  // Starts fetching from memory what a search of line `id` reads: first
+  // its place in the store, then (once that has arrived) its bytes. A search
+  // that visits scattered lines asks for lines some way ahead of the one it
+  // reads, rather than waiting for each in turn.
+  void prefetchPlace(LineId id) const { __builtin_prefetch(&records_[id]); }
+  void prefetchSearchForm(LineId id) const {
+    const Record& record = records_[id];
+    const char* bytes = record.upper != 0 ? uppers_[record.upper - 1].data() : record.data;
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+  }
+
   // A hash of text(id), computed once per line.
   std::uint32_t hash(LineId id) const;
   // The hash of `text`, or of `text` with a..z folded to A..Z when `fold`

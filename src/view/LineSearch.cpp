@@ -77,15 +77,28 @@ void MarkNew(const LineStore& store, std::string_view needle, LineId from, Marks
     if (FindFolded(SearchForm(store, id), needle) != std::string_view::npos) Mark(marks, id);
 }
 
-// Keeps the marks of the lines that also hold the longer `needle`.
+// Keeps the marks of the lines that also hold the longer `needle`. The
+// marked lines lie scattered over the arena: each is fetched some lines
+// ahead of its search, so that the waits for memory overlap.
 void RefineMarks(const LineStore& store, std::string_view needle, Marks& marks) {
-  for (size_t word = 0; word < marks.size(); ++word) {
-    std::uint64_t bits = marks[word];
-    while (bits != 0) {
-      const auto id = static_cast<LineId>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
-      bits &= bits - 1;
+  constexpr size_t kAhead = 8;
+  std::vector<LineId> ids;
+  ids.reserve(4096);
+  size_t word = 0;
+  while (word < marks.size()) {
+    ids.clear();
+    for (; word < marks.size() && ids.size() < 4000; ++word)
+      for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1)
+        ids.push_back(static_cast<LineId>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits))));
+    const size_t n = ids.size();
+    for (size_t j = 0; j < n && j < 2 * kAhead; ++j) store.prefetchPlace(ids[j]);
+    for (size_t j = 0; j < n && j < kAhead; ++j) store.prefetchSearchForm(ids[j]);
+    for (size_t j = 0; j < n; ++j) {
+      if (j + 2 * kAhead < n) store.prefetchPlace(ids[j + 2 * kAhead]);
+      if (j + kAhead < n) store.prefetchSearchForm(ids[j + kAhead]);
+      const LineId id = ids[j];
       if (FindFolded(SearchForm(store, id), needle) == std::string_view::npos)
-        marks[word] &= ~(std::uint64_t{1} << (id & 63));
+        marks[id >> 6] &= ~(std::uint64_t{1} << (id & 63));
     }
   }
 }

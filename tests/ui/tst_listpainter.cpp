@@ -42,6 +42,9 @@ class TestListPainter : public QObject {
   void onlyExactDirTagMakesFolderRow();
   void noticeBox();
   void noticeOn600WideImage();
+  void selectionMoveRedrawsItsRows_data();
+  void selectionMoveRedrawsItsRows();
+  void otherChangesRedrawTheWholeList();
 
  private:
   QImage listImage() const;
@@ -425,6 +428,78 @@ void TestListPainter::noticeOn600WideImage() {
   const auto [first, last] = InkSpan(image, 161, 439, 224, 271, 0);
   QVERIFY(first >= 199 && first <= 203);
   QVERIFY(last <= 400);
+}
+
+void TestListPainter::selectionMoveRedrawsItsRows_data() {
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("to");
+  QTest::addColumn<int>("rowHeight");  // 0: the usual
+  QTest::newRow("next row") << 2 << 3 << 0;
+  QTest::newRow("onto a line shown twice") << 0 << 6 << 0;
+  QTest::newRow("to none") << 4 << -1 << 0;
+  QTest::newRow("from none") << -1 << 0 << 0;
+  QTest::newRow("rows lower than their text") << 2 << 3 << 9;
+}
+
+// The rows redrawn after a move of the selection give the very picture a
+// whole drawing gives.
+void TestListPainter::selectionMoveRedrawsItsRows() {
+  QFETCH(int, from);
+  QFETCH(int, to);
+  QFETCH(int, rowHeight);
+  if (rowHeight > 0) state.metrics.RowHeight = rowHeight;
+  addBookmarks(8);
+  state.FavList.append(Bookmark(6));  // line 6 shows on two rows
+  state.ViewList = state.FavList;
+  state.SelectedFav = from == 6 ? 8 : from;
+
+  QImage image = listImage();
+  ListPicture picture;
+  QCOMPARE(DrawList(image, font, state, picture), QRegion(image.rect()));
+  state.SelectedFav = to == 6 ? 8 : to;
+  const QRegion changed = DrawList(image, font, state, picture);
+
+  QImage whole = listImage();
+  DrawList(whole, font, state);
+  QVERIFY(image == whole);
+  // Less than the whole list, and only where the pictures differ.
+  QVERIFY(changed != QRegion(image.rect()));
+  QImage before = listImage();
+  state.SelectedFav = from == 6 ? 8 : from;
+  DrawList(before, font, state);
+  for (int y = 0; y < image.height(); ++y)
+    if (before.copy(0, y, image.width(), 1) != image.copy(0, y, image.width(), 1))
+      QVERIFY(changed.contains(QPoint(0, y)));
+}
+
+void TestListPainter::otherChangesRedrawTheWholeList() {
+  addBookmarks(30);
+  state.SelectedFav = 1;
+  QImage image = listImage();
+  ListPicture picture;
+  DrawList(image, font, state, picture);
+  QVERIFY(DrawList(image, font, state, picture).isEmpty());
+
+  const auto expectWhole = [&](const char* what) {
+    state.SelectedFav = state.SelectedFav == 1 ? 2 : 1;
+    const QRegion changed = DrawList(image, font, state, picture);
+    QImage whole = listImage();
+    DrawList(whole, font, state);
+    QVERIFY2(changed == QRegion(image.rect()), what);
+    QVERIFY2(image == whole, what);
+  };
+  DrawNotice(image, font, state, "Saved");
+  expectWhole("a notice over the list");
+  state.ListTop = 3;
+  expectWhole("scrolled");
+  state.settings.ColorTag = 0x123456;
+  expectWhole("a colour setting");
+  state.SortBy = "tag";
+  expectWhole("another sort column");
+  state.ViewList.remove(0);
+  expectWhole("other rows");
+  font.setPixelSize(font.pixelSize() + 1);
+  expectWhole("another font");
 }
 
 QTEST_MAIN(TestListPainter)

@@ -4,6 +4,7 @@
 // gives, in FavList order.
 
 #include <QtTest>
+#include <cctype>
 #include <random>
 
 #include "store/FoldedFind.h"
@@ -34,7 +35,8 @@ const char* const kFile =
     "ker\r\n"
     "nel^split over a line end\n"
     "caf\xC3\xA9 au lait^caf\xC3\xA9\n"
-    "Stra\xC3\x9F" "e^Street\n"
+    "Stra\xC3\x9F"
+    "e^Street\n"
     "STRASSE^upper already\n"
     "\n"
     "\xE6\x97\xA5\xE6\x9C\xAC^Japan\r"
@@ -48,6 +50,7 @@ class TestLineSearch : public QObject {
  private Q_SLOTS:
   void findFolded_data();
   void findFolded();
+  void findFoldedAtEveryPlace();
   void arenaScanAgreesWithPlainTest_data();
   void arenaScanAgreesWithPlainTest();
   void refiningAgreesWithAWholePass();
@@ -65,10 +68,10 @@ void TestLineSearch::findFolded_data() {
   QTest::newRow("needle longer") << QByteArray("ab") << QByteArray("ABC") << -1;
   // Past the blocks of 16, 32 and 64 bytes the search reads at once.
   QTest::newRow("in the tail") << QByteArray(130, 'a') + "kernel" << QByteArray("KERNEL") << 130;
-  QTest::newRow("across blocks") << QByteArray(61, 'a') + "kernel" + QByteArray(70, 'b') << QByteArray("KERNEL")
-                                 << 61;
-  QTest::newRow("first and last bytes only") << QByteArray(40, 'k') + "kxxxxl" + QByteArray(40, 'l')
-                                             << QByteArray("KERNEL") << -1;
+  QTest::newRow("across blocks") << QByteArray(61, 'a') + "kernel" + QByteArray(70, 'b')
+                                 << QByteArray("KERNEL") << 61;
+  QTest::newRow("first and last bytes only")
+      << QByteArray(40, 'k') + "kxxxxl" + QByteArray(40, 'l') << QByteArray("KERNEL") << -1;
 }
 
 void TestLineSearch::findFolded() {
@@ -77,6 +80,38 @@ void TestLineSearch::findFolded() {
   QFETCH(int, at);
   const size_t found = FindFolded(Bytes(haystack), Bytes(needle));
   QCOMPARE(found == std::string_view::npos ? -1 : static_cast<int>(found), at);
+}
+
+// Every length of line and every place of the text in it, for each way of
+// reading that this processor runs: the ends of lines are where blocks are
+// cut short.
+void TestLineSearch::findFoldedAtEveryPlace() {
+  for (const FoldedReads reads :
+       {FoldedReads::OneByOne, FoldedReads::By16, FoldedReads::By32, FoldedReads::By64}) {
+    if (!ProcessorRuns(reads)) continue;
+    for (const std::string needle : {"K", "KE", "KERNEL", "KERNEL-PANIC-AT-BOOT"}) {
+      for (size_t length = needle.size(); length <= 150; ++length) {
+        for (size_t at = 0; at + needle.size() <= length; ++at) {
+          std::string haystack(length, 'e');
+          std::string lower = needle;
+          for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          haystack.replace(at, needle.size(), at % 2 ? lower : needle);
+          if (FindFoldedAs(reads, haystack, needle) != at)
+            QFAIL(qPrintable(QStringLiteral("%1 bytes, %2 at %3, reads %4")
+                                 .arg(length)
+                                 .arg(QString::fromStdString(needle))
+                                 .arg(at)
+                                 .arg(static_cast<int>(reads))));
+        }
+        // Only the start of the text in the last place.
+        std::string cut(length, 'e');
+        cut.replace(length - 1, 1, needle.substr(0, 1));
+        if (needle.size() > 1 && FindFoldedAs(reads, cut, needle) != std::string_view::npos)
+          QFAIL(
+              qPrintable(QStringLiteral("%1 bytes, cut %2").arg(length).arg(QString::fromStdString(needle))));
+      }
+    }
+  }
 }
 
 void TestLineSearch::arenaScanAgreesWithPlainTest_data() {
@@ -102,7 +137,9 @@ void TestLineSearch::arenaScanAgreesWithPlainTest() {
   LineList FavList = LineList::FromFileBytes(kFile, nullptr);
   // Lines added and replaced after loading live in other parts of the arena.
   FavList.append("appended kernel^x");
-  FavList.append("Stra\xC3\x9F" "enbahn^tram");
+  FavList.append(
+      "Stra\xC3\x9F"
+      "enbahn^tram");
   FavList.replace(1, "replaced KERNEL line^y");
   LineIds& ids = FavList.idsForChange();
   std::reverse(ids.begin(), ids.end());
@@ -132,7 +169,8 @@ void TestLineSearch::refiningAgreesWithAWholePass() {
     } else if (what == 7) {
       text = words[random() % 8];
     } else if (what == 8) {
-      FavList.replace(static_cast<int>(random() % FavList.count()), std::string("edited ") + words[random() % 8]);
+      FavList.replace(static_cast<int>(random() % FavList.count()),
+                      std::string("edited ") + words[random() % 8]);
     } else {
       LineIds& ids = FavList.idsForChange();
       std::shuffle(ids.begin(), ids.end(), random);

@@ -14,6 +14,7 @@
 #include "app/AppState.h"
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
+#include "view/ui/ListPainter.h"
 #include "widgets/DockLayout.h"
 #include "widgets/EditBox.h"
 #include "widgets/ImageSurface.h"
@@ -35,6 +36,9 @@ class TForm1 : public QWidget {
   // The explorer's renames, removals and reads; tests put a double here to
   // make them fail.
   FileSystem* files = &RealFileSystem();
+  // What ImageSearch shows, so that a move of the selection redraws only
+  // the rows it changes.
+  ListPicture listPicture;
 
   // Top level
   Panel* PanelLinks = nullptr;

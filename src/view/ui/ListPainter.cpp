@@ -3,10 +3,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "explorer/FileTypes.h"
 #include "store/FavRecord.h"
@@ -144,36 +146,19 @@ void DrawScrollStrip(QPainter& painter, int w, int h, int top, int count, const 
   FillBox(painter, x + 1, p, w, p + state.settings.SizeLine + 1, state.settings.ColorLine);
 }
 
-void DrawList(QImage& image, const QFont& listFont, AppState& state) {
+namespace {
+
+// Draws rows first..last (clamped to the view) on `painter` as the whole
+// list draws them.
+void DrawRows(QPainter& painter, int first, int last, const QFont& listFont, const QFont& boldFont,
+              std::string_view selectedLine, bool anySelected, const AppState& state) {
   const Settings& s = state.settings;
   const Metrics& m = state.metrics;
-  const int W = image.width();
-  const int H = image.height();
-
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  FillBox(painter, 0, 0, W, H, s.ColorMain);
-  // Each text stands on its own background, so a long tag or date that runs
-  // into the next column is partly covered by the next text.
-  painter.setBackgroundMode(Qt::OpaqueMode);
-  painter.setBackground(ToQColor(s.ColorMain));
-
-  const LineList& view = state.ViewList;
-  const int count = view.count();
-  if (count == 0) return;
-
-  state.ListTop = ClampListTop(state.ListTop, count);
-  const int last = LastDrawnRow(state.ListTop, m.RowsPerPage, count);
-
-  const bool anySelected = state.SelectedFav >= 0 && state.SelectedFav < state.FavList.count();
-  const std::string_view selectedLine = anySelected ? state.FavList[state.SelectedFav] : std::string_view();
-
-  QFont boldFont = listFont;
-  boldFont.setBold(true);
+  const int W = painter.device()->width();
   const int rowsRight = W - 2 * m.UnitX - 8;
   const int lineRight = W - m.ScrollBarWidth;
-
-  for (int i = state.ListTop; i <= last; ++i) {
+  const LineList& view = state.ViewList;
+  for (int i = std::max(first, state.ListTop); i <= last; ++i) {
     const int k = i - state.ListTop;
     const RowBox box{k * m.RowHeight, (k + 1) * m.RowHeight - 2, rowsRight};
     const std::string_view line = view[i];
@@ -189,8 +174,98 @@ void DrawList(QImage& image, const QFont& listFont, AppState& state) {
     if (s.ColorRow != s.ColorMain) HorizontalLine(painter, 0, lineRight, box.y1, s.ColorRow);
     if (selected) HorizontalLine(painter, 0, lineRight, box.y1, s.ColorLine);
   }
+}
 
-  DrawScrollStrip(painter, W, H, state.ListTop, count, state);
+void BeginList(QPainter& painter, const Settings& s) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  // Each text stands on its own background, so a long tag or date that runs
+  // into the next column is partly covered by the next text.
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  painter.setBackground(ToQColor(s.ColorMain));
+}
+
+}  // namespace
+
+void DrawList(QImage& image, const QFont& listFont, AppState& state) {
+  ListPicture none;
+  DrawList(image, listFont, state, none);
+}
+
+QRegion DrawList(QImage& image, const QFont& listFont, AppState& state, ListPicture& picture) {
+  const Settings& s = state.settings;
+  const Metrics& m = state.metrics;
+  const int W = image.width();
+  const int H = image.height();
+  const QRect whole(0, 0, W, H);
+
+  const LineList& view = state.ViewList;
+  const int count = view.count();
+  if (count > 0) state.ListTop = ClampListTop(state.ListTop, count);
+  const int last = count > 0 ? LastDrawnRow(state.ListTop, m.RowsPerPage, count) : -1;
+  const bool anySelected = count > 0 && state.SelectedFav >= 0 && state.SelectedFav < state.FavList.count();
+  const std::string_view selectedLine = anySelected ? state.FavList[state.SelectedFav] : std::string_view();
+
+  QFont boldFont = listFont;
+  boldFont.setBold(true);
+
+  // The same rows in the same style on an image nobody painted on since:
+  // only the rows that gain or lose the selection change.
+  const bool sameRows = picture.imageKey != 0 && picture.imageKey == image.cacheKey() && count > 0 &&
+                        picture.viewVersion == view.version() && picture.listTop == state.ListTop &&
+                        picture.count == count && picture.sortBy == state.SortBy && picture.settings == s &&
+                        picture.metrics == m && picture.font == listFont && m.RowHeight > 0;
+  const bool selectionMoved = picture.anySelected != anySelected || picture.selectedLine != selectedLine;
+  if (sameRows && !selectionMoved) return {};
+
+  QRegion changed;
+  QPainter painter(&image);
+  BeginList(painter, s);
+  if (sameRows) {
+    // A row's text may reach into the rows around it (rows lower than the
+    // text, a fallback font's taller glyphs): the bands around a changed
+    // row change too, and every row that may reach into them is drawn
+    // again, in the list's order, clipped to them.
+    const int textHeight = std::max(QFontMetrics(listFont).height(), QFontMetrics(boldFont).height());
+    const int reach = std::max(1, (2 * textHeight + m.RowHeight - 1) / m.RowHeight);
+    std::vector<char> redraw(static_cast<size_t>(last - state.ListTop + 1), 0);
+    for (int i = state.ListTop; i <= last; ++i) {
+      const std::string_view line = view[i];
+      const bool was = picture.anySelected && line == picture.selectedLine;
+      const bool is = anySelected && line == selectedLine;
+      if (was == is) continue;
+      const int k = i - state.ListTop;
+      changed |= QRect(0, (k - reach) * m.RowHeight, W, (2 * reach + 1) * m.RowHeight) & whole;
+      for (int r = std::max(0, k - 2 * reach); r <= std::min(last - state.ListTop, k + 2 * reach); ++r)
+        redraw[static_cast<size_t>(r)] = 1;
+    }
+    painter.setClipRegion(changed);
+    for (const QRect& band : changed)
+      FillBox(painter, band.left(), band.top(), band.right() + 1, band.bottom() + 1, s.ColorMain);
+    for (int i = state.ListTop; i <= last; ++i)
+      if (redraw[static_cast<size_t>(i - state.ListTop)])
+        DrawRows(painter, i, i, listFont, boldFont, selectedLine, anySelected, state);
+    DrawScrollStrip(painter, W, H, state.ListTop, count, state);
+  } else {
+    FillBox(painter, 0, 0, W, H, s.ColorMain);
+    if (count > 0) {
+      DrawRows(painter, state.ListTop, last, listFont, boldFont, selectedLine, anySelected, state);
+      DrawScrollStrip(painter, W, H, state.ListTop, count, state);
+    }
+    changed = whole;
+  }
+  painter.end();
+
+  picture.imageKey = image.cacheKey();
+  picture.viewVersion = view.version();
+  picture.listTop = state.ListTop;
+  picture.count = count;
+  picture.sortBy = state.SortBy;
+  picture.settings = s;
+  picture.metrics = m;
+  picture.font = listFont;
+  picture.anySelected = anySelected;
+  picture.selectedLine = std::string(selectedLine);
+  return changed;
 }
 
 void DrawNotice(QImage& image, const QFont& windowFont, const AppState& state, const std::string& text) {

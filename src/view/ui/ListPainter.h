@@ -3,6 +3,8 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRegion>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,28 @@ class QPainter;
 // state.ListTop (clamped and stored back), the selected rows bold and
 // underlined, folder rows indented under their parent, the scroll strip.
 void DrawList(QImage& image, const QFont& listFont, AppState& state);
+
+// What a list image shows, kept beside it: a Down key in a long list then
+// redraws the two rows whose selection changed rather than every row, each
+// of which costs a text layout. Painting anything else on the image (a
+// notice) changes its cache key, and the next drawing is whole again.
+struct ListPicture {
+  qint64 imageKey = 0;
+  std::uint64_t viewVersion = 0;
+  int listTop = 0;
+  int count = 0;
+  std::string sortBy;
+  Settings settings;
+  Metrics metrics;
+  QFont font;
+  bool anySelected = false;
+  std::string selectedLine;
+};
+
+// The same drawing, as far as `picture` (updated here) shows that the image
+// differs from it: the rows whose selection changed when only that did,
+// nothing when nothing did. Returns the part of the image that changed.
+QRegion DrawList(QImage& image, const QFont& listFont, AppState& state, ListPicture& picture);
 
 // A box with `text` in the middle of `image`, until the image is redrawn.
 void DrawNotice(QImage& image, const QFont& windowFont, const AppState& state, const std::string& text);

@@ -124,8 +124,8 @@ void DrawList(TForm1& form) {
   // The list image gets its size from the first theme run; views built
   // before that are drawn then.
   if (form.ImageSearch->image().isNull()) return;
-  DrawList(form.ImageSearch->image(), form.font(), form.state);
-  form.ImageSearch->update();
+  const QRegion changed = DrawList(form.ImageSearch->image(), form.font(), form.state, form.listPicture);
+  if (!changed.isEmpty()) form.ImageSearch->update(changed);
 }
 
 void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text) {
