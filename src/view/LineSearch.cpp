@@ -1,5 +1,9 @@
 #include "view/LineSearch.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "store/FoldedFind.h"
 #include "store/TextCase.h"
 
@@ -40,13 +44,38 @@ LineId LineAt(const LineStore& store, LineId from, LineId end, const char* at) {
   return low;
 }
 
-// Marks every line of the store whose search form holds `needle`.
-void MarkAll(const LineStore& store, std::string_view needle, Marks& marks) {
+// Room for the packed lines: a sixth of the arena, which a search that
+// narrows the list enough to refine usually fits.
+size_t PackBudget(const LineStore& store) {
+  size_t arena = 0;
+  for (const LineStore::Stretch& stretch : store.stretches())
+    arena += static_cast<size_t>(stretch.end - stretch.begin);
+  return std::max<size_t>(size_t{4} << 20, arena / 6);
+}
+
+// Marks every line of the store whose search form holds `needle`, and
+// packs them.
+void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, PackedLines& packed,
+             size_t room) {
   marks.assign((static_cast<size_t>(store.size()) + 63) / 64, 0);
-  for (const LineStore::Stretch& stretch : store.stretches()) {
+  packed.start(room);
+  // Packing stops early when the lines found outpace the room: the normal
+  // view's text is in most lines, and packing them until the room ran out
+  // would only take memory.
+  const std::vector<LineStore::Stretch> stretches = store.stretches();
+  size_t arena = 0;
+  for (const LineStore::Stretch& stretch : stretches)
+    arena += static_cast<size_t>(stretch.end - stretch.begin);
+  const double pace = arena == 0 ? 0 : 2.0 * static_cast<double>(room) / static_cast<double>(arena);
+  constexpr double kHeadStart = 1 << 20;
+  size_t before = 0;  // arena bytes of the earlier stretches
+  for (const LineStore::Stretch& stretch : stretches) {
     const char* p = stretch.begin;
     LineId line = stretch.first;
     while (p < stretch.end) {
+      if (packed.valid && static_cast<double>(packed.bytes.size()) >
+                              kHeadStart + pace * static_cast<double>(before + (p - stretch.begin)))
+        packed.drop();
       const size_t at = FindFolded(std::string_view(p, static_cast<size_t>(stretch.end - p)), needle);
       if (at == std::string_view::npos) break;
       const char* hit = p + at;
@@ -59,28 +88,50 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks) {
       }
       // A hit that runs past its line's end spans a line end: no line holds
       // it, and any later start in the same line would run past it too.
-      if (hit + needle.size() <= text.data() + text.size() && !store.keepsUpper(line)) Mark(marks, line);
+      if (hit + needle.size() <= text.data() + text.size() && !store.keepsUpper(line)) {
+        Mark(marks, line);
+        packed.add(line, text);
+      }
       if (line + 1 >= stretch.end_id) break;
       p = store.text(line + 1).data();
     }
+    before += static_cast<size_t>(stretch.end - stretch.begin);
   }
   // Lines whose upper-cased form is not their folded text: that form holds
   // the answer, whatever the folded text held.
-  for (const LineId id : store.linesWithUpper())
-    if (FindFolded(store.upper(id), needle) != std::string_view::npos) Mark(marks, id);
+  for (const LineId id : store.linesWithUpper()) {
+    if (FindFolded(store.upper(id), needle) == std::string_view::npos) continue;
+    Mark(marks, id);
+    packed.add(id, store.upper(id));
+  }
 }
 
 // Marks lines [from, size) one by one: those added since the last search.
-void MarkNew(const LineStore& store, std::string_view needle, LineId from, Marks& marks) {
+void MarkNew(const LineStore& store, std::string_view needle, LineId from, Marks& marks,
+             PackedLines& packed) {
   marks.resize((static_cast<size_t>(store.size()) + 63) / 64, 0);
-  for (LineId id = from; id < store.size(); ++id)
-    if (FindFolded(SearchForm(store, id), needle) != std::string_view::npos) Mark(marks, id);
+  for (LineId id = from; id < store.size(); ++id) {
+    const std::string_view form = SearchForm(store, id);
+    if (FindFolded(form, needle) == std::string_view::npos) continue;
+    Mark(marks, id);
+    packed.add(id, form);
+  }
 }
 
-// Keeps the marks of the lines that also hold the longer `needle`. The
-// marked lines lie scattered over the arena: each is fetched some lines
-// ahead of its search, so that the waits for memory overlap.
-void RefineMarks(const LineStore& store, std::string_view needle, Marks& marks) {
+// Keeps the marks of the lines that also hold the longer `needle`, and
+// packs them. Packed lines are read in one sweep; otherwise the marked lines
+// lie scattered over the arena, and each is fetched some lines ahead of its
+// search, so that the waits for memory overlap.
+void RefineMarks(const LineStore& store, std::string_view needle, Marks& marks, PackedLines& packed,
+                 size_t room) {
+  const auto unmark = [&marks](LineId id) { marks[id >> 6] &= ~(std::uint64_t{1} << (id & 63)); };
+  if (packed.valid) {
+    packed.keepIf(
+        [needle](std::string_view form) { return FindFolded(form, needle) != std::string_view::npos; },
+        unmark);
+    return;
+  }
+  packed.start(room);
   constexpr size_t kAhead = 8;
   std::vector<LineId> ids;
   ids.reserve(4096);
@@ -97,8 +148,11 @@ void RefineMarks(const LineStore& store, std::string_view needle, Marks& marks) 
       if (j + 2 * kAhead < n) store.prefetchPlace(ids[j + 2 * kAhead]);
       if (j + kAhead < n) store.prefetchSearchForm(ids[j + kAhead]);
       const LineId id = ids[j];
-      if (FindFolded(SearchForm(store, id), needle) == std::string_view::npos)
-        marks[id >> 6] &= ~(std::uint64_t{1} << (id & 63));
+      const std::string_view form = SearchForm(store, id);
+      if (FindFolded(form, needle) == std::string_view::npos)
+        unmark(id);
+      else
+        packed.add(id, form);
     }
   }
 }
@@ -129,19 +183,22 @@ LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo&
   const LineStore& store = FavList.store();
   const bool sameStore = memo.valid_ && memo.storeSerial_ == store.serial();
   const bool sameList = sameStore && memo.favVersion_ == FavList.version();
+  const size_t room = memo.packLimit_.value_or(PackBudget(store));
 
   if (sameStore && needle == memo.needle_) {
     if (sameList) return FavList.withIds(memo.found_);
-    MarkNew(store, needle, memo.marked_, memo.marks_);
+    MarkNew(store, needle, memo.marked_, memo.marks_, memo.packed_);
     memo.found_ = MarkedOf(FavList.ids(), memo.marks_);
-  } else if (sameStore && needle.starts_with(memo.needle_) && CountMarks(memo.marks_) <= store.size() / 3) {
+  } else if (sameStore && needle.starts_with(memo.needle_) &&
+             (memo.packed_.valid || CountMarks(memo.marks_) <= store.size() / 8)) {
     // Looking again at the lines that held the shorter text pays while they
-    // are few; past a third of all lines one pass over the arena is quicker.
-    RefineMarks(store, needle, memo.marks_);
-    MarkNew(store, needle, memo.marked_, memo.marks_);
+    // are packed or few; reading more than an eighth of all lines from all
+    // over the arena takes longer than one pass over it.
+    RefineMarks(store, needle, memo.marks_, memo.packed_, room);
+    MarkNew(store, needle, memo.marked_, memo.marks_, memo.packed_);
     memo.found_ = sameList ? MarkedOf(memo.found_, memo.marks_) : MarkedOf(FavList.ids(), memo.marks_);
   } else {
-    MarkAll(store, needle, memo.marks_);
+    MarkAll(store, needle, memo.marks_, memo.packed_, room);
     memo.found_ = MarkedOf(FavList.ids(), memo.marks_);
   }
   memo.valid_ = true;
@@ -150,4 +207,19 @@ LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo&
   memo.marked_ = store.size();
   memo.favVersion_ = FavList.version();
   return FavList.withIds(memo.found_);
+}
+
+void PackedLines::start(size_t budgetBytes) {
+  drop();
+  valid = true;
+  budget = std::min<size_t>(budgetBytes, UINT32_MAX);
+  // Only the pages written to take memory.
+  if (bytes.capacity() < budget) bytes = LargeBytes(budget);
+}
+
+void PackedLines::drop() {
+  valid = false;
+  bytes.setSize(0);
+  ids.clear();
+  ends.clear();
 }

@@ -13,17 +13,84 @@
 // Either way the result is the same as that of a whole pass.
 
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/LineList.h"
 
+// The search forms of some lines, one after another. A refining search
+// reads them in one sweep rather than from all over the arena: at a million
+// lines, scattered reads take five times as long as the search itself.
+// Its memory is kept from search to search: fresh memory costs a page fault
+// per page on first touch, which for megabytes takes longer than the search.
+struct PackedLines {
+  bool valid = false;
+  size_t budget = 0;  // bytes it may hold; past that it is dropped
+  LargeBytes bytes;
+  std::vector<LineId> ids;
+  std::vector<std::uint32_t> ends;  // where each line's bytes end in `bytes`
+
+  void start(size_t budgetBytes);
+  void drop();
+  void add(LineId id, std::string_view form) {
+    if (!valid) return;
+    if (bytes.size() + form.size() > budget) {
+      drop();
+      return;
+    }
+    std::memcpy(bytes.data() + bytes.size(), form.data(), form.size());
+    bytes.setSize(bytes.size() + form.size());
+    ids.push_back(id);
+    ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+  }
+  std::string_view form(size_t j) const {
+    const size_t begin = j == 0 ? 0 : ends[j - 1];
+    return std::string_view(bytes.data() + begin, ends[j] - begin);
+  }
+  // Keeps the lines for which `keep` holds, in place; calls `dropped` with
+  // the others.
+  template <typename Keep, typename Dropped>
+  void keepIf(Keep&& keep, Dropped&& dropped);
+};
+
+template <typename Keep, typename Dropped>
+void PackedLines::keepIf(Keep&& keep, Dropped&& dropped) {
+  size_t kept = 0;
+  size_t written = 0;
+  size_t begin = 0;
+  for (size_t j = 0; j < ids.size(); ++j) {
+    const size_t end = ends[j];
+    const std::string_view line(bytes.data() + begin, end - begin);
+    if (keep(line)) {
+      if (written != begin) std::memmove(bytes.data() + written, line.data(), line.size());
+      written += line.size();
+      ids[kept] = ids[j];
+      ends[kept] = static_cast<std::uint32_t>(written);
+      ++kept;
+    } else {
+      dropped(ids[j]);
+    }
+    begin = end;
+  }
+  ids.resize(kept);
+  ends.resize(kept);
+  bytes.setSize(written);
+}
+
 // The last search, to refine by the next one.
 class SearchMemo {
  public:
   // Forgets the last search (the next one reads every line).
-  void clear() { valid_ = false; }
+  void clear() {
+    valid_ = false;
+    packed_.drop();
+  }
+  // At most this many bytes of packed lines, rather than a sixth of the
+  // lines' arena; 0 packs none, and refining reads the scattered lines.
+  void limitPacking(size_t bytes) { packLimit_ = bytes; }
 
  private:
   friend LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo& memo);
@@ -34,6 +101,8 @@ class SearchMemo {
   std::vector<std::uint64_t> marks_;  // by line number: holds the needle
   std::uint64_t favVersion_ = 0;      // the list `found_` was taken from
   LineIds found_;                     // the result, in that list's order
+  PackedLines packed_;                // the marked lines, while they are few
+  std::optional<size_t> packLimit_;
 };
 
 // FavList lines that contain `text` ignoring case, in FavList order; an

@@ -53,6 +53,7 @@ class TestLineSearch : public QObject {
   void findFoldedAtEveryPlace();
   void arenaScanAgreesWithPlainTest_data();
   void arenaScanAgreesWithPlainTest();
+  void refiningAgreesWithAWholePass_data();
   void refiningAgreesWithAWholePass();
 };
 
@@ -146,9 +147,17 @@ void TestLineSearch::arenaScanAgreesWithPlainTest() {
   QCOMPARE(Texts(FilterLines(FavList, Bytes(text))), Plain(FavList, Bytes(text)));
 }
 
+void TestLineSearch::refiningAgreesWithAWholePass_data() {
+  QTest::addColumn<int>("packLimit");
+  QTest::newRow("lines packed") << -1;
+  QTest::newRow("packing given up halfway") << 20000;
+  QTest::newRow("scattered lines") << 0;
+}
+
 // Typing, deleting and pasting over lists that change between the
 // keystrokes: every result of the refining search equals a whole pass.
 void TestLineSearch::refiningAgreesWithAWholePass() {
+  QFETCH(int, packLimit);
   const char* const words[] = {"kernel", "ker", "k", "https", "caf\xC3\xA9", "strasse", "\xC3\x9F", "news"};
   std::mt19937 random(5);
   std::string file;
@@ -158,6 +167,7 @@ void TestLineSearch::refiningAgreesWithAWholePass() {
   }
   LineList FavList = LineList::FromFileBytes(file, nullptr);
   SearchMemo memo;
+  if (packLimit >= 0) memo.limitPacking(static_cast<size_t>(packLimit));
   std::string text;
   for (int step = 0; step < 600; ++step) {
     const unsigned what = random() % 10;
