@@ -81,6 +81,8 @@ class LineStore {
   std::vector<Stretch> stretches() const;
   // The lines that keep their upper-cased form, in line order.
   const std::vector<LineId>& linesWithUpper() const { return withUpper_; }
+  // Their upper-cased forms, in the same order.
+  const std::vector<std::string_view>& keptUppers() const { return uppers_; }
 
  private:
   struct Record {

@@ -45,12 +45,15 @@ LineId LineAt(const LineStore& store, LineId from, LineId end, const char* at) {
 }
 
 // Room for the packed lines: a sixth of the arena, which a search that
-// narrows the list enough to refine usually fits.
+// narrows the list enough to refine usually fits. An arena that the
+// processor's caches mostly hold is read quickly wherever its lines lie:
+// packing its lines would cost more than it saves.
 size_t PackBudget(const LineStore& store) {
   size_t arena = 0;
   for (const LineStore::Stretch& stretch : store.stretches())
     arena += static_cast<size_t>(stretch.end - stretch.begin);
-  return std::max<size_t>(size_t{4} << 20, arena / 6);
+  if (arena < (size_t{32} << 20)) return 0;
+  return arena / 6;
 }
 
 // Marks every line of the store whose search form holds `needle`, and
@@ -99,10 +102,12 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
   }
   // Lines whose upper-cased form is not their folded text: that form holds
   // the answer, whatever the folded text held.
-  for (const LineId id : store.linesWithUpper()) {
-    if (FindFolded(store.upper(id), needle) == std::string_view::npos) continue;
-    Mark(marks, id);
-    packed.add(id, store.upper(id));
+  const std::vector<LineId>& ids = store.linesWithUpper();
+  const std::vector<std::string_view>& uppers = store.keptUppers();
+  for (size_t k = 0; k < ids.size(); ++k) {
+    if (FindFolded(uppers[k], needle) == std::string_view::npos) continue;
+    Mark(marks, ids[k]);
+    packed.add(ids[k], uppers[k]);
   }
 }
 
@@ -157,17 +162,18 @@ void RefineMarks(const LineStore& store, std::string_view needle, Marks& marks, 
   }
 }
 
-LineIds MarkedOf(const LineIds& ids, const Marks& marks) {
-  LineIds found;
-  for (const LineId id : ids)
-    if (Marked(marks, id)) found.push_back(id);
-  return found;
-}
-
 size_t CountMarks(const Marks& marks) {
   size_t n = 0;
   for (const std::uint64_t word : marks) n += static_cast<size_t>(__builtin_popcountll(word));
   return n;
+}
+
+LineIds MarkedOf(const LineIds& ids, const Marks& marks) {
+  LineIds found;
+  found.reserve(CountMarks(marks));
+  for (const LineId id : ids)
+    if (Marked(marks, id)) found.push_back(id);
+  return found;
 }
 
 }  // namespace

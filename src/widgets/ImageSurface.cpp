@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 
 ImageSurface::ImageSurface(QWidget* parent) : QWidget(parent) {}
@@ -20,7 +21,10 @@ void ImageSurface::paintEvent(QPaintEvent*) {
   // caption ("Loading" on the image viewer) shows.
   if (image_.isNull()) return;
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Window));
+  // The picture covers most of the surface: only the rest is filled, which
+  // for a list redrawn at every keystroke halves the work.
+  for (const QRect& part : QRegion(rect()) - QRegion(image_.rect()))
+    painter.fillRect(part, palette().color(QPalette::Window));
   painter.drawImage(0, 0, image_);
 }
 

@@ -149,7 +149,7 @@ void TestLineSearch::arenaScanAgreesWithPlainTest() {
 
 void TestLineSearch::refiningAgreesWithAWholePass_data() {
   QTest::addColumn<int>("packLimit");
-  QTest::newRow("lines packed") << -1;
+  QTest::newRow("lines packed") << (1 << 30);
   QTest::newRow("packing given up halfway") << 20000;
   QTest::newRow("scattered lines") << 0;
 }
@@ -167,7 +167,7 @@ void TestLineSearch::refiningAgreesWithAWholePass() {
   }
   LineList FavList = LineList::FromFileBytes(file, nullptr);
   SearchMemo memo;
-  if (packLimit >= 0) memo.limitPacking(static_cast<size_t>(packLimit));
+  memo.limitPacking(static_cast<size_t>(packLimit));
   std::string text;
   for (int step = 0; step < 600; ++step) {
     const unsigned what = random() % 10;
