@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <future>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,8 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
       return kExitFailed;
     }
     bool hadBom = false;
-    std::vector<std::string_view> lines = SplitFileLineViews(std::string_view(read.bytes.data(), read.bytes.size()), &hadBom);
+    std::vector<std::string_view> lines =
+        SplitFileLineViews(std::string_view(read.bytes.data(), read.bytes.size()), &hadBom);
     // A missing links.txt is an empty list: the import's own lines make the
     // new file, without the starter lines a first window start shows.
     const ImportResult result = ImportBookmarkHtml(input.bytes, lines, context.now);
@@ -66,17 +68,27 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
       out << ImportSummary(result) << '\n';
       return kExitDone;
     }
+    std::future<BackupResult> backup;
     if (!backupTried && MayWrite(linksPath)) {
       backupTried = true;
-      const BackupResult backup = MakeImportBackupOf(linksPath, context.now);
-      if (!backup.ok) err << "No backup made (" << backup.error << "); importing all the same.\n";
+      // Made while the new text is written, as both wait on the disk; the
+      // save waits for it before the new text replaces the old.
+      backup = std::async(std::launch::async,
+                          [&linksPath, now = context.now] { return MakeImportBackupOf(linksPath, now); });
     }
+    const auto awaitBackup = [&backup, &err] {
+      if (!backup.valid()) return;
+      const BackupResult made = backup.get();
+      if (!made.ok) err << "No backup made (" << made.error << "); importing all the same.\n";
+    };
     lines.reserve(lines.size() + result.lines.size());
     lines.insert(lines.end(), result.lines.begin(), result.lines.end());
     SaveOptions options;
     options.expected = &read.stamp;
     options.calls = context.calls;
+    options.beforeReplace = awaitBackup;
     const SaveResult saved = WriteLinksFile(linksPath, lines, hadBom, options);
+    awaitBackup();
     switch (saved.status) {
       case SaveResult::Status::Saved:
         out << ImportSummary(result) << '\n';

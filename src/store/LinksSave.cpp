@@ -190,7 +190,12 @@ struct SaveJob {
   std::string target;
   bool hadOld = false;
   struct stat old {};
+  const std::function<void()>* beforeReplace = nullptr;
 };
+
+void BeforeReplace(const SaveJob& job) {
+  if (job.beforeReplace && *job.beforeReplace) (*job.beforeReplace)();
+}
 
 // How one way of saving ended.
 struct Attempt {
@@ -289,6 +294,7 @@ Attempt ReplaceWithTemp(const SaveJob& job, bool unnamed) {
   if (job.calls.fsync(fd) != 0) return Fail(Outcome::Failed, errno);
   struct stat written {};
   if (::fstat(fd, &written) != 0) return Fail(Outcome::Failed, errno);
+  BeforeReplace(job);
 
   // As late as can be: someone may have saved while this text was written.
   if (ChangedOnDisk(job)) return Fail(Outcome::Changed, 0);
@@ -338,6 +344,7 @@ Attempt RewriteInPlace(const SaveJob& job) {
   } catch (const std::bad_alloc&) {
     return Fail(Outcome::Failed, ENOMEM);
   }
+  BeforeReplace(job);
   off_t length = 0;
   const bool written = ::lseek(fd, 0, SEEK_SET) == 0 &&
                        WriteLines(job.calls, fd, job.lines, job.withBom, &length) &&
@@ -405,8 +412,14 @@ std::string LinksTarget(const std::string& path) {
 namespace {
 SaveResult Save(const std::string& path, const SaveLines& lines, bool withBom, const SaveOptions& options) {
   using Outcome = Attempt::Outcome;
-  SaveJob job{
-      options.calls ? *options.calls : SystemFileCalls(), lines, withBom, options.expected, {}, false, {}};
+  SaveJob job{options.calls ? *options.calls : SystemFileCalls(),
+              lines,
+              withBom,
+              options.expected,
+              {},
+              false,
+              {},
+              &options.beforeReplace};
   auto result = [&](SaveResult::Status status, std::string_view reason) {
     SaveResult saved;
     saved.status = status;

@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,11 @@ struct SaveOptions {
   // other program changed it since this run read or wrote it.
   const FileStamp* expected = nullptr;
   FileCalls* calls = nullptr;  // null: SystemFileCalls()
+  // Called once the new text is safe on disk, just before it takes the old
+  // file's place (or, in a folder that refuses new files, before the old
+  // text is written over): work on the old file done meanwhile (a backup of
+  // it) is waited for here.
+  std::function<void()> beforeReplace;
 };
 
 struct SaveResult {
