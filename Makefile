@@ -84,11 +84,13 @@ screenshot: deps test-deps build
 	bash tools/screenshot.sh $(BUILD_DIR)/tagvane docs/screenshot.png
 
 # Builds as `make build` does (optimised, with debug information), then
-# measures; the other bench_* programs time single areas and run by hand.
+# measures: the suite of targets, then the import and export of bookmark
+# files. The other bench_* programs time single areas and run by hand.
 bench: deps bench-deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_suite
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_suite bench_transfer
 	$(BUILD_DIR)/bench/bench_suite "$(BENCH_DATA)" "$(CURDIR)"
+	$(BUILD_DIR)/bench/bench_transfer
 
 clean:
 	rm -rf $(BUILD_DIR)

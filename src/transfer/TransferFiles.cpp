@@ -135,6 +135,15 @@ bool AtomicFile::write(std::string_view bytes) {
       return fail(errno);
     }
     bytes.remove_prefix(static_cast<size_t>(written));
+    written_ += written;
+  }
+  // A large file goes to the disk while the rest is still being made, so
+  // that the sync at the end waits only for the last stretch. Best effort:
+  // the sync reports any failure.
+  constexpr off_t kHandOnStep = off_t{8} << 20;
+  if (written_ - handedOn_ >= kHandOnStep) {
+    (void)::sync_file_range(fd_, handedOn_, written_ - handedOn_, SYNC_FILE_RANGE_WRITE);
+    handedOn_ = written_;
   }
   return true;
 }

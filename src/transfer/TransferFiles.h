@@ -53,6 +53,9 @@ class AtomicFile {
   std::string target_;
   std::string tempPath_;
   int fd_ = -1;
+  // Bytes written, and how many of them the disk was asked to take already.
+  off_t written_ = 0;
+  off_t handedOn_ = 0;
   bool committed_ = false;
   std::optional<mode_t> mode_;
   int errorNumber_ = 0;
