@@ -12,9 +12,10 @@
 
 namespace {
 // libjpeg reports a failure by calling error_exit, which must not return:
-// it jumps back to the call into the library that failed. Only the
-// functions below that call setjmp call into the library, and they create
-// no object with a destructor, so the jump skips nothing.
+// it jumps back to the call into the library that failed. Every call that
+// can fail is made from one of the functions below that set the jump
+// point first and create no object with a destructor, so the jump skips
+// nothing.
 struct JpegErrors : jpeg_error_mgr {
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
@@ -100,7 +101,10 @@ bool ReadRows(ReaderState& s, std::uint8_t* const* rows, int count) {
 QByteArray IccOf(const jpeg_decompress_struct& info) {
   QByteArray profile;
   for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
-    if (m->marker != JPEG_APP0 + 2 || m->data_length <= 128 + 4 + kIccHeader) continue;
+    // A piece no longer than a profile's header (128 bytes) and tag count
+    // (4) is passed over, as Qt does.
+    constexpr unsigned kShortest = 128 + 4 + kIccHeader;
+    if (m->marker != JPEG_APP0 + 2 || m->data_length <= kShortest) continue;
     if (std::memcmp(m->data, kIccName, sizeof kIccName) != 0) continue;
     profile.append(reinterpret_cast<const char*>(m->data) + kIccHeader,
                    static_cast<qsizetype>(m->data_length - kIccHeader));
