@@ -28,8 +28,11 @@ void ListMeasures(Suite& suite) {
   if (suite.wants("list_100k_files")) {
     const Samples s = Interleave(
         suite.runs, [&] { return Timed([&] { ListFolder(form, d.files100k, ""); }); }, Ls(d.files100k));
-    suite.times.push_back({"list_100k_files", "ListFolder, 100,000 files (file system order)", Median(s.ours),
-                           Median(s.ref), {0, 0.5}});
+    suite.times.push_back({"list_100k_files",
+                           "ListFolder, 100,000 files (file system order)",
+                           Median(s.ours),
+                           Median(s.ref),
+                           {0, 0.5}});
   }
   if (suite.wants("list_10k_files")) {
     // Above 5,000 files a listing keeps the file system's order; this one
@@ -42,8 +45,8 @@ void ListMeasures(Suite& suite) {
       });
     };
     const Samples s = Interleave(suite.runs, sorted, Ls(d.files10k));
-    suite.times.push_back({"list_10k_files", "ListFolder + name order, 10,000 files", Median(s.ours),
-                           Median(s.ref), {0, 0.8}});
+    suite.times.push_back(
+        {"list_10k_files", "ListFolder + name order, 10,000 files", Median(s.ours), Median(s.ref), {0, 0.8}});
   }
 }
 
@@ -55,15 +58,17 @@ void DigestMeasure(Suite& suite) {
       if (!Md5OfFile(big, RealFileSystem()).Ok) std::fprintf(stderr, "md5 of %s failed\n", big.c_str());
     });
   };
-  const Samples s = Interleave(
-      suite.runs, ours, [&] { return TimeCommand({"md5sum", big}); });
+  const Samples s = Interleave(suite.runs, ours, [&] { return TimeCommand({"md5sum", big}); });
   suite.times.push_back({"md5_1g", "Md5OfFile of 1 GiB", Median(s.ours), Median(s.ref), {0, 1.05}});
 }
 
 void ImageMeasures(Suite& suite) {
   const BenchData& d = suite.data;
   if (suite.wants("view_24mp")) {
-    const std::string thumb = d.folder + "vipsthumbnail-out.jpg";
+    // vipsthumbnail reads -o as a name pattern in the input's folder (a
+    // relative path, such as the default build/bench-data, would be taken
+    // twice), so the bare name puts the thumbnail beside the photo.
+    const std::string thumb = "vipsthumbnail-out.jpg";
     const auto ours = [&] {
       return Timed([&] {
         if (!DecodeForViewer(d.photo, 1920, 1080).ok()) std::fprintf(stderr, "viewer decode failed\n");
@@ -72,8 +77,11 @@ void ImageMeasures(Suite& suite) {
     const Samples s = Interleave(suite.runs, ours, [&] {
       return TimeCommand({"vipsthumbnail", d.photo, "--size", "1920x1080", "-o", thumb});
     });
-    suite.times.push_back({"view_24mp", "DecodeForViewer 6000x4000 JPEG on 1920x1080", Median(s.ours),
-                           Median(s.ref), {0, 1.0}});
+    suite.times.push_back({"view_24mp",
+                           "DecodeForViewer 6000x4000 JPEG on 1920x1080",
+                           Median(s.ours),
+                           Median(s.ref),
+                           {0, 1.0}});
   }
   if (suite.wants("jpeg_50pct")) {
     const std::string out = d.folder + "vips-resize-out.jpg[Q=92,interlace]";
@@ -85,8 +93,8 @@ void ImageMeasures(Suite& suite) {
     const Samples s = Interleave(suite.runs, ours, [&] {
       return TimeCommand({"vips", "resize", d.photo, out, "0.5", "--kernel", "linear"});
     });
-    suite.times.push_back({"jpeg_50pct", "SaveJpeg at 50 %, quality 92, progressive", Median(s.ours),
-                           Median(s.ref), {0, 1.2}});
+    suite.times.push_back(
+        {"jpeg_50pct", "SaveJpeg at 50 %, quality 92, progressive", Median(s.ours), Median(s.ref), {0, 1.2}});
   }
 }
 

@@ -1,6 +1,7 @@
 #include "images/ImageDecode.h"
 
 #include <QImageReader>
+#include <cstdint>
 
 #include "images/Resample.h"
 
@@ -37,6 +38,13 @@ DecodedImage DecodeImage(const std::string& path) {
   decoded.image = reader.read();
   if (decoded.image.isNull()) decoded.error = ErrorText(reader, path);
   return decoded;
+}
+
+bool WithinDecodeLimit(QSize size) {
+  constexpr std::int64_t kBytesPerPixel = 4;
+  return size.width() > 0 && size.height() > 0 &&
+         std::int64_t{size.width()} * size.height() * kBytesPerPixel <= std::int64_t{kAllocationLimitMb}
+                                                                            << 20;
 }
 
 QSize JpegDecodeSize(QSize source, QSize drawn) {

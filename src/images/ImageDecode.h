@@ -19,6 +19,11 @@ struct DecodedImage {
 // The whole picture at its own size.
 DecodedImage DecodeImage(const std::string& path);
 
+// Whether a picture of `size` at 4 bytes a pixel is within what the
+// readers agree to hold. A file claiming more is refused, so that a small
+// broken file cannot ask for gigabytes.
+bool WithinDecodeLimit(QSize size);
+
 // A picture made ready for a viewer of viewW × viewH pixels.
 struct ViewerPicture {
   QImage image;      // exactly fit.width × fit.height; null when nothing can be drawn

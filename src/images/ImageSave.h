@@ -21,7 +21,8 @@ struct ImageSaveResult {
 // the linear filter and written as "<name>-j1.jpg" beside it: colour,
 // progressive, at `quality` on the usual 1 to 100 scale. Transparent parts
 // are laid on white, as JPEG keeps no transparency. The picture's colour
-// profile goes along.
+// profile goes along. A colour JPEG is scaled a band of rows at a time on
+// two threads, never held whole.
 ImageSaveResult SaveJpeg(const std::string& path, int percent, int quality);
 
 // The same as "<name>-p1.png": 8 bits per sample, red-green-blue without

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -15,14 +16,7 @@ constexpr std::int32_t kOne = 1 << kBits;
 constexpr std::int32_t kHalf = 1 << (kBits - 1);
 constexpr int kChannels = 4;
 
-// The filter along one axis: for target pixel i, `count[i]` weights for
-// the source pixels from `first[i]` on, stored at weights[i * stride].
-struct Taps {
-  std::vector<int> first;
-  std::vector<int> count;
-  std::vector<std::int32_t> weights;
-  int stride = 0;
-};
+using Taps = LinearRowScaler::Taps;
 
 Taps MakeTaps(int srcLen, int dstLen) {
   const double scale = static_cast<double>(dstLen) / srcLen;
@@ -96,54 +90,28 @@ void ResampleRow(const std::uint8_t* in, std::uint8_t* out, int dstW, const Taps
   }
 }
 
-// One target row from the source rows the vertical filter names.
-void ResampleColumnStep(const std::vector<const std::uint8_t*>& rows, int y, const Taps& taps, int bytes,
-                        std::vector<std::int32_t>& sums, std::uint8_t* out) {
-  std::fill(sums.begin(), sums.end(), kHalf);
-  const std::int32_t* w = taps.weights.data() + static_cast<size_t>(y) * static_cast<size_t>(taps.stride);
-  const int first = taps.first[static_cast<size_t>(y)];
-  for (int k = 0, n = taps.count[static_cast<size_t>(y)]; k < n; ++k) {
-    const std::uint8_t* in = rows[static_cast<size_t>(first + k)];
+// One target row, `bytes` wide, from the `n` rows weighed by `w`.
+void ResampleColumnStep(const std::uint8_t* const* rows, const std::int32_t* w, int n, int bytes,
+                        std::int32_t* sums, std::uint8_t* out) {
+  std::fill(sums, sums + bytes, kHalf);
+  for (int k = 0; k < n; ++k) {
+    const std::uint8_t* in = rows[k];
     const std::int32_t weight = w[k];
-    std::int32_t* s = sums.data();
-    for (int i = 0; i < bytes; ++i) s[i] += weight * in[i];
+    for (int i = 0; i < bytes; ++i) sums[i] += weight * in[i];
   }
-  for (int i = 0; i < bytes; ++i) out[i] = ToByte(sums[static_cast<size_t>(i)]);
+  for (int i = 0; i < bytes; ++i) out[i] = ToByte(sums[i]);
 }
 
 QImage Resample(const QImage& src, int width, int height) {
-  const int srcW = src.width();
-  const int srcH = src.height();
   QImage out(width, height, src.format());
   if (out.isNull()) return {};
-
-  if (srcH == height) {
-    const Taps across = MakeTaps(srcW, width);
-    for (int y = 0; y < height; ++y) ResampleRow(src.constScanLine(y), out.scanLine(y), width, across);
-    return out;
+  LinearRowScaler scaler(src.size(), QSize(width, height));
+  const size_t rowBytes = static_cast<size_t>(width) * kChannels;
+  int y = 0;
+  for (int s = 0; s < src.height(); ++s) {
+    scaler.push(src.constScanLine(s));
+    while (const std::uint8_t* row = scaler.take()) std::memcpy(out.scanLine(y++), row, rowBytes);
   }
-
-  // Rows of the right width: the source's own when only the height
-  // changes, else the source filtered across first.
-  std::vector<const std::uint8_t*> rows(static_cast<size_t>(srcH));
-  std::vector<std::uint8_t> narrowed;
-  if (srcW == width) {
-    for (int y = 0; y < srcH; ++y) rows[static_cast<size_t>(y)] = src.constScanLine(y);
-  } else {
-    const Taps across = MakeTaps(srcW, width);
-    const size_t rowBytes = static_cast<size_t>(width) * kChannels;
-    narrowed.resize(rowBytes * static_cast<size_t>(srcH));
-    for (int y = 0; y < srcH; ++y) {
-      std::uint8_t* row = narrowed.data() + rowBytes * static_cast<size_t>(y);
-      ResampleRow(src.constScanLine(y), row, width, across);
-      rows[static_cast<size_t>(y)] = row;
-    }
-  }
-
-  const Taps down = MakeTaps(srcH, height);
-  const int bytes = width * kChannels;
-  std::vector<std::int32_t> sums(static_cast<size_t>(bytes));
-  for (int y = 0; y < height; ++y) ResampleColumnStep(rows, y, down, bytes, sums, out.scanLine(y));
   return out;
 }
 }  // namespace
@@ -164,4 +132,47 @@ QImage ResampleLinear(const QImage& image, int width, int height) {
   } catch (const std::bad_alloc&) {
     return {};
   }
+}
+
+LinearRowScaler::LinearRowScaler(QSize source, QSize target) : target_(target) {
+  const size_t rowBytes = static_cast<size_t>(target.width()) * kChannels;
+  if (source.width() != target.width()) across_ = MakeTaps(source.width(), target.width());
+  ringRows_ = 1;
+  if (source.height() != target.height()) {
+    down_ = MakeTaps(source.height(), target.height());
+    // Each target row needs at most `stride` neighbouring source rows,
+    // and is taken as soon as the last of them is in.
+    ringRows_ = down_.stride;
+    rows_.resize(static_cast<size_t>(down_.stride));
+    sums_.resize(rowBytes);
+    out_.resize(rowBytes);
+  }
+  ring_.resize(rowBytes * static_cast<size_t>(ringRows_));
+}
+
+void LinearRowScaler::push(const std::uint8_t* row) { narrow(row, ringRow(pushed_++)); }
+
+void LinearRowScaler::narrow(const std::uint8_t* row, std::uint8_t* narrowed) const {
+  if (across_.stride > 0)
+    ResampleRow(row, narrowed, target_.width(), across_);
+  else
+    std::memcpy(narrowed, row, static_cast<size_t>(target_.width()) * kChannels);
+}
+
+void LinearRowScaler::pushNarrowed(const std::uint8_t* narrowed) {
+  std::memcpy(ringRow(pushed_++), narrowed, static_cast<size_t>(target_.width()) * kChannels);
+}
+
+const std::uint8_t* LinearRowScaler::take() {
+  if (taken_ >= target_.height()) return nullptr;
+  if (down_.stride == 0) return taken_ < pushed_ ? ringRow(taken_++) : nullptr;
+  const auto y = static_cast<size_t>(taken_);
+  const int first = down_.first[y];
+  const int n = down_.count[y];
+  if (first + n > pushed_) return nullptr;
+  for (int k = 0; k < n; ++k) rows_[static_cast<size_t>(k)] = ringRow(first + k);
+  ResampleColumnStep(rows_.data(), down_.weights.data() + y * static_cast<size_t>(down_.stride), n,
+                     target_.width() * kChannels, sums_.data(), out_.data());
+  ++taken_;
+  return out_.data();
 }

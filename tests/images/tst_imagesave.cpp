@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
@@ -6,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "explorer/ImageConvert.h"
 #include "images/ImageSave.h"
+#include "images/Resample.h"
 
 namespace {
 QByteArray ReadAll(const QString& path) {
@@ -98,6 +101,32 @@ QString Save(const QImage& image, const QString& path, const char* format) {
 QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
+
+QByteArray EncodeJpeg(const QImage& image, int quality, bool progressive) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(quality);
+  writer.setProgressiveScanWrite(progressive);
+  return writer.write(image) ? bytes : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Where the frame header (start of frame, baseline) of a JPEG begins; -1
+// when there is none.
+qsizetype FrameHeaderAt(const QByteArray& bytes) {
+  qsizetype at = 2;
+  while (at + 4 <= bytes.size() && static_cast<uchar>(bytes[at]) == 0xFF) {
+    if (static_cast<uchar>(bytes[at + 1]) == 0xC0) return at;
+    at += 2 + Be16(bytes, at + 2);
+  }
+  return -1;
+}
 }  // namespace
 
 class TestImageSave : public QObject {
@@ -108,6 +137,10 @@ class TestImageSave : public QObject {
   void jpegCopy();
   void jpegQualityReachesTheEncoder();
   void jpegKeepsTheColourProfile();
+  void jpegOfAJpegAsOfAnyPicture_data();
+  void jpegOfAJpegAsOfAnyPicture();
+  void brokenJpeg_data();
+  void brokenJpeg();
   void pngCopy_data();
   void pngCopy();
   void pngIsDeflatedHard();
@@ -189,6 +222,87 @@ void TestImageSave::jpegKeepsTheColourProfile() {
   QVERIFY(SaveJpeg(source.toStdString(), 50, 90).ok);
   QCOMPARE(QImage(dir.filePath(QStringLiteral("p3-j1.jpg"))).colorSpace(),
            QColorSpace(QColorSpace::DisplayP3));
+}
+
+void TestImageSave::jpegOfAJpegAsOfAnyPicture_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<int>("percent");
+  QTest::addColumn<int>("quality");
+  QTest::addColumn<bool>("progressive");
+  QTest::addColumn<bool>("wideGamut");
+  // 67 rows are read in several bands, the last one short.
+  QTest::newRow("half, odd sides") << QSize(101, 67) << 50 << 92 << false << false;
+  QTest::newRow("37 percent") << QSize(101, 67) << 37 << 80 << false << false;
+  QTest::newRow("doubled") << QSize(30, 41) << 200 << 100 << false << false;
+  QTest::newRow("same size, low quality") << QSize(40, 30) << 100 << 10 << false << false;
+  QTest::newRow("progressive source") << QSize(64, 48) << 50 << 92 << true << false;
+  QTest::newRow("colour profile") << QSize(64, 48) << 50 << 90 << false << true;
+}
+
+// A JPEG photo takes a way of its own, a band of rows at a time; its copy
+// must be the very file the whole-picture way writes: decode, scale with
+// the linear filter, write progressive at the quality.
+void TestImageSave::jpegOfAJpegAsOfAnyPicture() {
+  QFETCH(QSize, size);
+  QFETCH(int, percent);
+  QFETCH(int, quality);
+  QFETCH(bool, progressive);
+  QFETCH(bool, wideGamut);
+  QTemporaryDir dir;
+  QImage picture = Picture(size.width(), size.height());
+  if (wideGamut) picture.setColorSpace(QColorSpace::DisplayP3);
+  const QString source = dir.filePath(QStringLiteral("photo.jpg"));
+  QVERIFY(WriteFile(source, EncodeJpeg(picture, 90, progressive)));
+
+  const QImage decoded(source);
+  const QByteArray expected = EncodeJpeg(
+      ResampleLinear(decoded, ScaledLength(size.width(), percent), ScaledLength(size.height(), percent)),
+      quality, true);
+  QVERIFY(!expected.isEmpty());
+
+  const ImageSaveResult result = SaveJpeg(source.toStdString(), percent, quality);
+  QVERIFY2(result.ok, result.error.c_str());
+  QCOMPARE(ReadAll(dir.filePath(QStringLiteral("photo-j1.jpg"))), expected);
+}
+
+void TestImageSave::brokenJpeg_data() {
+  QTest::addColumn<QString>("damage");
+  QTest::addColumn<bool>("copied");
+  // The reader fills what is missing with grey, as for any cut-off download.
+  QTest::newRow("cut short") << QStringLiteral("cut") << true;
+  QTest::newRow("a second frame header before the end") << QStringLiteral("frame") << false;
+  // 60000 × 60000 pixels are beyond what a picture may claim: refused at
+  // once, not decoded row by row.
+  QTest::newRow("claims 60000 x 60000") << QStringLiteral("huge") << false;
+}
+
+void TestImageSave::brokenJpeg() {
+  QFETCH(QString, damage);
+  QFETCH(bool, copied);
+  QTemporaryDir dir;
+  QByteArray bytes = EncodeJpeg(Picture(64, 48), 90, false);
+  const qsizetype frame = FrameHeaderAt(bytes);
+  QVERIFY(frame > 0);
+  if (damage == QLatin1String("cut")) {
+    bytes.truncate(bytes.size() * 2 / 3);
+  } else if (damage == QLatin1String("frame")) {
+    bytes.insert(bytes.size() - 2, bytes.mid(frame, 2 + Be16(bytes, frame + 2)));
+  } else {
+    const char side[] = {'\xEA', '\x60'};  // 60000
+    bytes.replace(frame + 5, 2, side, 2);
+    bytes.replace(frame + 7, 2, side, 2);
+  }
+  const QString source = dir.filePath(QStringLiteral("broken.jpg"));
+  QVERIFY(WriteFile(source, bytes));
+
+  const ImageSaveResult result = SaveJpeg(source.toStdString(), 50, 92);
+  QCOMPARE(result.ok, copied);
+  if (copied) {
+    QCOMPARE(QImageReader(dir.filePath(QStringLiteral("broken-j1.jpg"))).size(), QSize(32, 24));
+  } else {
+    QVERIFY(QString::fromStdString(result.error).contains(source));
+    QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("broken.jpg")});
+  }
 }
 
 void TestImageSave::pngCopy_data() {
