@@ -23,6 +23,12 @@ std::string_view SearchForm(const LineStore& store, LineId id) {
 // The last line of [from, end) of the stretch that starts at or before
 // `at`; `from` itself when none after it does.
 LineId LineAt(const LineStore& store, LineId from, LineId end, const char* at) {
+  // A hit is mostly a few lines on: those are stepped over one by one,
+  // which reads the lines' places in order.
+  for (int step = 0; step < 16; ++step) {
+    if (from + 1 >= end || store.text(from + 1).data() > at) return from;
+    ++from;
+  }
   LineId low = from;
   LineId step = 1;
   LineId high = from + 1;

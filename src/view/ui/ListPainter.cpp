@@ -63,6 +63,9 @@ Color FolderNameColor(std::string_view name, const Settings& settings) {
   return settings.ColorWhite;
 }
 
+// Where a row's own background ends, left of the scroll strip.
+int RowsRight(int w, const Metrics& m) { return w - 2 * m.UnitX - 8; }
+
 struct RowBox {
   int y0;
   int y1;
@@ -155,7 +158,7 @@ void DrawRows(QPainter& painter, int first, int last, const QFont& listFont, con
   const Settings& s = state.settings;
   const Metrics& m = state.metrics;
   const int W = painter.device()->width();
-  const int rowsRight = W - 2 * m.UnitX - 8;
+  const int rowsRight = RowsRight(W, m);
   const int lineRight = W - m.ScrollBarWidth;
   const LineList& view = state.ViewList;
   for (int i = std::max(first, state.ListTop); i <= last; ++i) {
@@ -246,7 +249,19 @@ QRegion DrawList(QImage& image, const QFont& listFont, AppState& state, ListPict
         DrawRows(painter, i, i, listFont, boldFont, selectedLine, anySelected, state);
     DrawScrollStrip(painter, W, H, state.ListTop, count, state);
   } else {
-    FillBox(painter, 0, 0, W, H, s.ColorMain);
+    // Each row fills its own box right of its path or folder column before
+    // it draws there: the background goes only where no row box will.
+    QRegion background(whole);
+    for (int i = state.ListTop; i <= last; ++i) {
+      const int k = i - state.ListTop;
+      const int x0 = SplitFavFields(view[i])[1] == ".dir" ? m.FolderRowX : m.ColumnTagX;
+      const int y0 = k * m.RowHeight;
+      const int y1 = (k + 1) * m.RowHeight - 2;
+      const int right = RowsRight(W, m);
+      if (right > x0 && y1 > y0) background -= QRect(x0, y0, right - x0, y1 - y0);
+    }
+    for (const QRect& part : background)
+      FillBox(painter, part.left(), part.top(), part.right() + 1, part.bottom() + 1, s.ColorMain);
     if (count > 0) {
       DrawRows(painter, state.ListTop, last, listFont, boldFont, selectedLine, anySelected, state);
       DrawScrollStrip(painter, W, H, state.ListTop, count, state);
