@@ -60,10 +60,9 @@ const char* Pick(const T (&items)[N], std::mt19937& random) {
   return items[random() % N];
 }
 
+// 0 .. 99 as two digits.
 std::string TwoDigits(int v) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02d", v);
-  return text;
+  return {static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
 }
 
 // The date of day `dayNumber` counted from 2015 (months of 28 days), at a
