@@ -89,8 +89,10 @@ screenshot: deps test-deps build
 bench: deps bench-deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_suite bench_transfer
-	$(BUILD_DIR)/bench/bench_suite "$(BENCH_DATA)" "$(CURDIR)"
-	$(BUILD_DIR)/bench/bench_transfer
+	@status=0; \
+	$(BUILD_DIR)/bench/bench_suite "$(BENCH_DATA)" "$(CURDIR)" || status=1; \
+	$(BUILD_DIR)/bench/bench_transfer || status=1; \
+	exit $$status
 
 clean:
 	rm -rf $(BUILD_DIR)

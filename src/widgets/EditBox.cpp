@@ -92,7 +92,7 @@ void EditBox::onDocumentChange(int position, int removed) {
 
 void EditBox::setRawText(const QString& text) {
   rawText_ = text;
-  if (text.size() <= kPieceLength || isVisible()) {
+  if (isVisible()) {
     layOutRawText();
     return;
   }

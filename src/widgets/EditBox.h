@@ -15,13 +15,15 @@ class EditBox : public QPlainTextEdit {
   bool lineBreaksAllowed() const { return lineBreaksAllowed_; }
   void setCentered(bool centered);
   void setColors(const QColor& text, const QColor& background);
-  // Text of a stored line (a bookmark's path or tag). A short text is shown
-  // at once. A long one is kept as given and laid out only when the box is
-  // shown, in pieces of a few thousand characters, because Qt lays out a
-  // paragraph whole and a megabyte of it takes seconds on every keystroke
-  // and resize; until the box is shown its document stays empty, so read
-  // the box with rawText(). In a box without line breaks the pieces read
-  // back as one line; a line break pasted into such a piece is dropped.
+  // Text of a stored line (a bookmark's path or tag), kept as given and laid
+  // out only when the box shows: the selection of a hidden box changes at
+  // every keystroke in the search box, and a layout costs more than the
+  // search. A long text is laid out in pieces of a few thousand characters,
+  // because Qt lays out a paragraph whole and a megabyte of it takes seconds
+  // on every keystroke and resize. Until the box is shown its document
+  // stays empty, so read the box with rawText(). In a box without line
+  // breaks the pieces read back as one line; a line break pasted into such
+  // a piece is dropped.
   void setRawText(const QString& text);
   // The exact text of the box: what setRawText() was given while it is
   // unedited, else what the user made of it, no-break spaces kept (which

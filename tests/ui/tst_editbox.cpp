@@ -42,7 +42,7 @@ class TestEditBox : public QObject {
   void pasteWithoutText();
   void pasteText();
   void insertWithoutData();
-  void shortTextAtOnce();
+  void shortTextWaitsUntilShown();
   void longTextWaitsUntilShown();
   void longTextEditsStayExact();
   void longTextReplacedByOtherMeans();
@@ -92,13 +92,16 @@ void TestEditBox::insertWithoutData() {
   QCOMPARE(box.rawText(), QStringLiteral("kept"));
 }
 
-void TestEditBox::shortTextAtOnce() {
-  EditBox box;  // never shown
+void TestEditBox::shortTextWaitsUntilShown() {
+  EditBox box;
   const QString text = QStringLiteral("caf\u00E9\u00A0bar");
   box.setRawText(text);
   QCOMPARE(box.rawText(), text);
-  // Short texts are in the document at once, as before, for any reader.
+  // A hidden box costs no layout, however short its text.
+  QVERIFY(box.document()->isEmpty());
+  box.show();
   QCOMPARE(box.toPlainText(), QStringLiteral("caf\u00E9 bar"));
+  QCOMPARE(box.rawText(), text);
 }
 
 void TestEditBox::longTextWaitsUntilShown() {

@@ -246,11 +246,11 @@ void TestLinksOps::reloadKeepsSearchAndSelection() {
   if (change == int(Change::DeleteSelected)) {
     // Nothing selected, so that a change meant for the deleted line lands nowhere.
     QCOMPARE(f.state.SelectedFav, -1);
-    QVERIFY(f.MemoTag->toPlainText().isEmpty());
+    QVERIFY(f.MemoTag->rawText().isEmpty());
     return;
   }
   QCOMPARE(f.state.FavList[f.state.SelectedFav], selected);
-  QCOMPARE(f.MemoTag->toPlainText(), QStringLiteral("half-typed"));
+  QCOMPARE(f.MemoTag->rawText(), QStringLiteral("half-typed"));
   if (change == int(Change::DeleteOther))
     QCOMPARE(f.state.ViewList.count(), 5);
   else

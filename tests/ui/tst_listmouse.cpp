@@ -233,7 +233,7 @@ void TestListMouse::leftPressSelectsAndDoubleClickVisits() {
   f().PanelFiles->show();
   const int row = w_->rowOfTag("docs");
   w_->pressRow(row, Qt::LeftButton);
-  QCOMPARE(f().MemoTag->toPlainText(), QStringLiteral("docs"));
+  QCOMPARE(f().MemoTag->rawText(), QStringLiteral("docs"));
   // Not a folder: the explorer goes.
   QVERIFY(f().PanelFiles->isHidden());
   QVERIFY(w_->fake.opener.urls.empty());

@@ -193,7 +193,7 @@ void TestViewOps::settingsView() {
   QCOMPARE(f.state.SortBy, std::string("tag"));
   QCOMPARE(f.MemoSearch->toPlainText(), QStringLiteral("-settings-"));
   QCOMPARE(f.state.ViewList.count(), 2);
-  QCOMPARE(f.MemoTag->toPlainText(), QStringLiteral("-settings-Color-Main"));
+  QCOMPARE(f.MemoTag->rawText(), QStringLiteral("-settings-Color-Main"));
   QTest::mouseClick(f.PanelShowDirs, Qt::LeftButton);
   // No folder bookmark: the last row, and here no row at all.
   QCOMPARE(f.state.ViewList.count(), 0);

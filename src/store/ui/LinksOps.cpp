@@ -40,8 +40,8 @@ ViewKeep KeepView(const TForm1& form) {
   keep.hadSelection = state.SelectedFav >= 0 && state.SelectedFav < state.FavList.count();
   if (keep.hadSelection) keep.selected = state.FavList[state.SelectedFav];
   keep.listTop = state.ListTop;
-  keep.path = form.MemoPath->toPlainText();
-  keep.tag = form.MemoTag->toPlainText();
+  keep.path = form.MemoPath->rawText();
+  keep.tag = form.MemoTag->rawText();
   keep.pathCursor = form.MemoPath->textCursor().position();
   keep.tagCursor = form.MemoTag->textCursor().position();
   keep.focus = QApplication::focusWidget();
@@ -49,8 +49,10 @@ ViewKeep KeepView(const TForm1& form) {
 }
 
 void RestoreBox(EditBox* box, const QString& text, int cursorPosition) {
-  if (box->toPlainText() == text) return;
-  box->setPlainText(text);
+  if (box->rawText() == text) return;
+  box->setRawText(text);
+  // A hidden box lays its text out when shown.
+  if (!box->isVisible()) return;
   QTextCursor cursor = box->textCursor();
   cursor.setPosition(std::min(cursorPosition, static_cast<int>(text.size())));
   box->setTextCursor(cursor);
