@@ -77,35 +77,33 @@ __attribute__((target("avx2"))) size_t FindAvx2(const char* h, size_t n, std::st
   const __m256i last = _mm256_set1_epi8(needle[m - 1]);
   const __m256i lastTwin = _mm256_set1_epi8(LowerTwin(needle[m - 1]));
   size_t i = 0;
-  for (; i + m - 1 + 32 <= n; i += 32) {
+  bool lastBlock = false;
+  unsigned seen = 0;  // places of the block looked at already
+  for (;;) {
+    if (i + m - 1 + 32 > n) {
+      // The last places in one block that ends at the end, leaving out
+      // those looked at already.
+      if (i + m - 1 >= n) return npos;
+      if (n - (m - 1) < 32) return FindPlain(h, n, needle, i);
+      const size_t start = n - (m - 1) - 32;
+      seen = static_cast<unsigned>(i - start);
+      i = start;
+      lastBlock = true;
+    }
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + i + m - 1));
     const __m256i eqFirst = _mm256_or_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(a, firstTwin));
     const __m256i eqLast = _mm256_or_si256(_mm256_cmpeq_epi8(b, last), _mm256_cmpeq_epi8(b, lastTwin));
-    auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(eqFirst, eqLast)));
+    auto mask =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(eqFirst, eqLast))) & (~0u << seen);
     while (mask != 0) {
       const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
       if (MiddleMatches(h + at, needle)) return at;
       mask &= mask - 1;
     }
+    if (lastBlock) return npos;
+    i += 32;
   }
-  // The last places in one block that ends at the end, leaving out those
-  // looked at already.
-  if (i + m - 1 >= n) return npos;
-  if (n - (m - 1) < 32) return FindPlain(h, n, needle, i);
-  const size_t start = n - (m - 1) - 32;
-  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + start));
-  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(h + start + m - 1));
-  const __m256i eqFirst = _mm256_or_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(a, firstTwin));
-  const __m256i eqLast = _mm256_or_si256(_mm256_cmpeq_epi8(b, last), _mm256_cmpeq_epi8(b, lastTwin));
-  auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(eqFirst, eqLast)));
-  mask &= ~0u << (i - start);
-  while (mask != 0) {
-    const size_t at = start + static_cast<size_t>(__builtin_ctz(mask));
-    if (MiddleMatches(h + at, needle)) return at;
-    mask &= mask - 1;
-  }
-  return npos;
 }
 
 size_t FindSse2(const char* h, size_t n, std::string_view needle) {

@@ -11,6 +11,9 @@
 // texts compare equal after upper-casing only when they differ in case.
 std::string ToUpperUtf8(std::string_view text);
 
+// Appends code point `c` encoded in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Upper-cases a..z only; every other byte is kept.
 std::string ToUpperAscii(std::string_view text);
 

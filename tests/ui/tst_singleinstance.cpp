@@ -15,13 +15,13 @@ namespace {
 
 const QString kKey = QStringLiteral("tagvane-0123456789abcdef0123456789abcdef");
 
-// Helper mode, set by TAGVANE_TEST_HOLD=<mode>:<folder>: holds the key in
+// A second process's part, set by TAGVANE_TEST_HOLD=<mode>:<folder>: holds the key in
 // <folder> until killed. "window" answers requests like a running window and
 // prints "asked" for each; "hung" holds the lock but never listens.
-int Hold(int argc, char* argv[], const QString& spec) {
+int Hold(int argc, char* argv[], const QString& holding) {
   QCoreApplication app(argc, argv);
-  const QString mode = spec.section(QLatin1Char(':'), 0, 0);
-  const QString folder = spec.section(QLatin1Char(':'), 1);
+  const QString mode = holding.section(QLatin1Char(':'), 0, 0);
+  const QString folder = holding.section(QLatin1Char(':'), 1);
   QLockFile lock(QDir(folder).filePath(kKey + QStringLiteral(".lock")));
   SingleInstance instance(folder, kKey);
   if (mode == QLatin1String("hung")) {
