@@ -14,7 +14,7 @@
 //   BENCH import_10k ms=<median> ref_ms=<median of the save> ratio=<ms / ref_ms>
 //   BENCH export_1m ...
 // (medians of seven runs after a warm-up). The import also makes its backup,
-// a second synced write of links.txt's size: its own time is printed below
+// the old links.txt kept under a second name: its own time is printed below
 // the import's line.
 // Run by hand: bench_transfer [existing lines] [bookmarks] [export lines]
 
@@ -249,8 +249,8 @@ int main(int argc, char** argv) {
   const double importRefMs = MedianMs([] {}, [&] { WriteLinksFile(linksPath, imported.lines, false); });
   PrintBench("import_10k", jobMs, importRefMs);
   std::time_t backupTime = std::time(nullptr);
-  const double backupMs =
-      MedianMs([&] { RemoveBackups(programDir); }, [&] { MakeImportBackupOf(linksPath, ++backupTime); });
+  const double backupMs = MedianMs([&] { RemoveBackups(programDir); },
+                                   [&] { MakeImportBackupOf(linksPath, ++backupTime, BackupBy::Link); });
   std::printf("  of which the backup before the import: %.1f ms\n", backupMs);
 
   // The command line's export of a 1,000,000-line links.txt; the reference

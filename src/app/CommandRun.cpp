@@ -4,6 +4,7 @@
 
 #include <future>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -26,14 +27,6 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// A links.txt that the save will refuse as read-only is not backed up
-// either: the import changes nothing there.
-bool MayWrite(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return true;
-  return PermitsWriting(status.st_mode, status.st_uid, status.st_gid);
-}
-
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {
   }, second{};
@@ -49,6 +42,11 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
     return kExitFailed;
   }
   const std::string linksPath = LinksPathFor(command, context.programDir);
+  // The bookmark file becomes lines on a second thread while links.txt is
+  // read and its paths are hashed.
+  std::future<ImportCandidates> reading = std::async(
+      std::launch::async, [&input, now = context.now] { return ReadImportCandidates(input.text(), now); });
+  std::optional<ImportCandidates> candidates;
   bool backupTried = false;
   for (int attempt = 1;; ++attempt) {
     // The lines stay views of the bytes read: an import neither needs nor
@@ -63,32 +61,31 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
         SplitFileLineViews(std::string_view(read.bytes.data(), read.bytes.size()), &hadBom);
     // A missing links.txt is an empty list: the import's own lines make the
     // new file, without the starter lines a first window start shows.
-    const ImportResult result = ImportBookmarkHtml(input.bytes, lines, context.now);
+    const ImportResult result = [&] {
+      const ReadLinePaths paths(lines);
+      if (!candidates) candidates = reading.get();
+      return KeepNewCandidates(*candidates, paths);
+    }();
     if (command.dryRun || result.lines.empty()) {
       out << ImportSummary(result) << '\n';
       return kExitDone;
     }
-    std::future<BackupResult> backup;
-    if (!backupTried && MayWrite(linksPath)) {
-      backupTried = true;
-      // Made while the new text is written, as both wait on the disk; the
-      // save waits for it before the new text replaces the old.
-      backup = std::async(std::launch::async,
-                          [&linksPath, now = context.now] { return MakeImportBackupOf(linksPath, now); });
-    }
-    const auto awaitBackup = [&backup, &err] {
-      if (!backup.valid()) return;
-      const BackupResult made = backup.get();
-      if (!made.ok) err << "No backup made (" << made.error << "); importing all the same.\n";
-    };
     lines.reserve(lines.size() + result.lines.size());
     lines.insert(lines.end(), result.lines.begin(), result.lines.end());
     SaveOptions options;
     options.expected = &read.stamp;
     options.calls = context.calls;
-    options.beforeReplace = awaitBackup;
+    // The backup is made once the new text is safe on disk, as the last step
+    // before it replaces the old: a save by rename leaves the old file as it
+    // was, so the backup is that file under a second name, with no copy.
+    options.beforeReplace = [&](SaveReplaces how) {
+      if (backupTried) return;
+      backupTried = true;
+      const BackupResult made = MakeImportBackupOf(
+          linksPath, context.now, how == SaveReplaces::ByRename ? BackupBy::Link : BackupBy::Copy);
+      if (!made.ok) err << "No backup made (" << made.error << "); importing all the same.\n";
+    };
     const SaveResult saved = WriteLinksFile(linksPath, lines, hadBom, options);
-    awaitBackup();
     switch (saved.status) {
       case SaveResult::Status::Saved:
         out << ImportSummary(result) << '\n';

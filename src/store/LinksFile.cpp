@@ -112,6 +112,10 @@ std::vector<std::string> SplitFileLines(std::string_view bytes, bool* hadBom) {
 
 std::vector<std::string_view> SplitFileLineViews(std::string_view bytes, bool* hadBom) {
   std::vector<std::string_view> lines;
+  // Room for lines of 16 bytes and longer, so that the list is not moved a
+  // dozen times as it fills; the part that stays unused is never touched,
+  // so it costs no memory.
+  lines.reserve(bytes.size() / 16 + 1);
   ForEachFileLine(bytes, hadBom, [&lines](std::string_view line) { lines.push_back(line); });
   return lines;
 }
@@ -202,7 +206,8 @@ LineList StarterLinks() {
   LineList lines;
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = file.readAll();
-    lines = LineList::FromFileBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), nullptr);
+    lines = LineList::FromFileBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                                    nullptr);
   }
   return lines;
 }

@@ -160,16 +160,6 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// Makes the rename itself durable. A folder that cannot be opened for
-// reading, or a file system without folder sync, leaves that to the system.
-int SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  const int error = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return error == EINVAL ? 0 : error;
-}
-
 bool InOurGroups(gid_t group) {
   if (group == ::getegid()) return true;
   const int count = ::getgroups(0, nullptr);
@@ -190,11 +180,11 @@ struct SaveJob {
   std::string target;
   bool hadOld = false;
   struct stat old {};
-  const std::function<void()>* beforeReplace = nullptr;
+  const std::function<void(SaveReplaces)>* beforeReplace = nullptr;
 };
 
-void BeforeReplace(const SaveJob& job) {
-  if (job.beforeReplace && *job.beforeReplace) (*job.beforeReplace)();
+void BeforeReplace(const SaveJob& job, SaveReplaces how) {
+  if (job.beforeReplace && *job.beforeReplace) (*job.beforeReplace)(how);
 }
 
 // How one way of saving ended.
@@ -294,7 +284,6 @@ Attempt ReplaceWithTemp(const SaveJob& job, bool unnamed) {
   if (job.calls.fsync(fd) != 0) return Fail(Outcome::Failed, errno);
   struct stat written {};
   if (::fstat(fd, &written) != 0) return Fail(Outcome::Failed, errno);
-  BeforeReplace(job);
 
   // As late as can be: someone may have saved while this text was written.
   if (ChangedOnDisk(job)) return Fail(Outcome::Changed, 0);
@@ -302,6 +291,7 @@ Attempt ReplaceWithTemp(const SaveJob& job, bool unnamed) {
     if (const int error = NameTemp(job, &temp); error != 0)
       return Fail(Refusal(error) ? Outcome::Refused : Outcome::Unavailable, error);
   }
+  BeforeReplace(job, SaveReplaces::ByRename);
   if (job.calls.rename(temp.name, job.target) != 0)
     return Fail(Refusal(errno) ? Outcome::Refused : Outcome::Failed, errno);
   temp.name.clear();
@@ -344,7 +334,7 @@ Attempt RewriteInPlace(const SaveJob& job) {
   } catch (const std::bad_alloc&) {
     return Fail(Outcome::Failed, ENOMEM);
   }
-  BeforeReplace(job);
+  BeforeReplace(job, SaveReplaces::InPlace);
   off_t length = 0;
   const bool written = ::lseek(fd, 0, SEEK_SET) == 0 &&
                        WriteLines(job.calls, fd, job.lines, job.withBom, &length) &&
@@ -365,6 +355,14 @@ Attempt RewriteInPlace(const SaveJob& job) {
   return Attempt{Outcome::Done, 0, {}, StampOfStatus(status)};
 }
 }  // namespace
+
+int SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return error == EINVAL ? 0 : error;
+}
 
 int FileCalls::openUnnamed(const std::string& folder, mode_t mode) {
   return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);

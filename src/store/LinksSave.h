@@ -40,6 +40,12 @@ class FileCalls {
 // The calls as the system makes them.
 FileCalls& SystemFileCalls();
 
+// How a save puts its new text where the old was.
+enum class SaveReplaces {
+  ByRename,  // a new file takes the old one's name: the old file stays as it was
+  InPlace,   // the old file is written over (its folder refuses new files)
+};
+
 struct SaveOptions {
   // When set, the save refuses to replace a file whose stamp differs: some
   // other program changed it since this run read or wrote it.
@@ -47,9 +53,8 @@ struct SaveOptions {
   FileCalls* calls = nullptr;  // null: SystemFileCalls()
   // Called once the new text is safe on disk, just before it takes the old
   // file's place (or, in a folder that refuses new files, before the old
-  // text is written over): work on the old file done meanwhile (a backup of
-  // it) is waited for here.
-  std::function<void()> beforeReplace;
+  // text is written over): the last moment to keep the old file (a backup).
+  std::function<void(SaveReplaces)> beforeReplace;
 };
 
 struct SaveResult {
@@ -96,6 +101,11 @@ bool PermitsWriting(mode_t mode, uid_t owner, gid_t group);
 // link, the end of its chain of links, which may not exist yet. `path` when
 // the chain cannot be followed.
 std::string LinksTarget(const std::string& path);
+
+// Makes a rename or a new name in `folder` durable. A folder that cannot be
+// opened for reading, or a file system without folder sync, leaves that to
+// the system. Returns 0 or the errno of the failed sync.
+int SyncFolder(const std::string& folder);
 
 // Removes the temporary files of saves of `path` that were killed before they
 // finished: files named as this program names them, beside the target, that

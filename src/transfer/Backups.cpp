@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "store/LinksSave.h"
 #include "transfer/TransferFiles.h"
 
 namespace {
@@ -63,13 +64,14 @@ std::string BackupFolderOf(const std::string& linksPath) {
   return (slash == std::string::npos ? std::string() : linksPath.substr(0, slash + 1)) + "backups";
 }
 
-BackupResult BackUpAndRotate(const std::string& linksPath, const std::string& name) {
+BackupResult BackUpAndRotate(const std::string& linksPath, const std::string& name, BackupBy by) {
   struct stat status {};
   if (::stat(linksPath.c_str(), &status) != 0 && errno == ENOENT) return {};
   const std::string folder = BackupFolderOf(linksPath);
   if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
     return Failed(ErrorText("Could not make the backup folder ", folder, errno));
-  BackupResult result = CopyBackup(linksPath, folder + "/" + name);
+  const std::string path = folder + "/" + name;
+  BackupResult result = by == BackupBy::Link ? LinkBackup(linksPath, path) : CopyBackup(linksPath, path);
   if (!result.ok || result.made.empty()) return result;
   BackupResult rotation = RemoveOldBackups(folder);
   result.removed = std::move(rotation.removed);
@@ -148,6 +150,22 @@ BackupResult CopyBackup(const std::string& linksPath, const std::string& backupP
   return result;
 }
 
+BackupResult LinkBackup(const std::string& linksPath, const std::string& backupPath) {
+  if (::linkat(AT_FDCWD, linksPath.c_str(), AT_FDCWD, backupPath.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (errno == EEXIST) return {};
+    return CopyBackup(linksPath, backupPath);
+  }
+  const size_t slash = backupPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : backupPath.substr(0, slash);
+  BackupResult result;
+  result.made = backupPath.substr(slash + 1);
+  if (const int error = SyncFolder(folder); error != 0) {
+    result.ok = false;
+    result.error = ErrorText("Could not back up " + linksPath + " to ", backupPath, error);
+  }
+  return result;
+}
+
 BackupResult RemoveOldBackups(const std::string& folder, int keep) {
   std::vector<std::string> names;
   std::string error;
@@ -179,9 +197,9 @@ BackupResult MakeDailyBackupOf(const std::string& linksPath, std::time_t now) {
   std::string error;
   if (!ListNames(BackupFolderOf(linksPath), &names, &error)) return Failed(error);
   if (!NeedsDailyBackup(now, names)) return {};
-  return BackUpAndRotate(linksPath, DailyBackupName(now));
+  return BackUpAndRotate(linksPath, DailyBackupName(now), BackupBy::Copy);
 }
 
-BackupResult MakeImportBackupOf(const std::string& linksPath, std::time_t now) {
-  return BackUpAndRotate(linksPath, ImportBackupName(now));
+BackupResult MakeImportBackupOf(const std::string& linksPath, std::time_t now, BackupBy by) {
+  return BackUpAndRotate(linksPath, ImportBackupName(now), by);
 }

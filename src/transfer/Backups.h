@@ -45,6 +45,13 @@ struct BackupResult {
 // nothing to back up and is no failure.
 BackupResult CopyBackup(const std::string& linksPath, const std::string& backupPath);
 
+// A backup that is links.txt itself under a second name, for a caller that
+// is about to put a new file in its place by a rename: from then on the old
+// file lives on as the backup alone, and no byte of it is copied. Copied
+// instead where the file system cannot link it (another file system behind
+// a symbolic link, one without links, a file we may not link).
+BackupResult LinkBackup(const std::string& linksPath, const std::string& backupPath);
+
 // Removes the backups in `folder` beyond the `keep` newest. Every file is
 // tried; the error names those that could not be removed.
 BackupResult RemoveOldBackups(const std::string& folder, int keep = kBackupsKept);
@@ -60,4 +67,5 @@ BackupResult MakeImportBackup(const std::string& programDir, std::time_t now);
 // The two for a links file of any name: its backups go to the folder
 // "backups" beside it, under the same names.
 BackupResult MakeDailyBackupOf(const std::string& linksPath, std::time_t now);
-BackupResult MakeImportBackupOf(const std::string& linksPath, std::time_t now);
+enum class BackupBy { Copy, Link };  // CopyBackup or LinkBackup
+BackupResult MakeImportBackupOf(const std::string& linksPath, std::time_t now, BackupBy by = BackupBy::Copy);

@@ -41,12 +41,14 @@ bool MarksRoot(bool present, std::string_view value) { return present && !Equals
 void CleanText(std::string_view raw, std::string& text, std::string& out) {
   raw = TrimHtmlSpace(raw);
   text.clear();
-  for (size_t i = 0; i < raw.size();) {
-    if (!IsHtmlSpace(raw[i])) {
-      text += raw[i++];
-      continue;
-    }
+  size_t i = 0;
+  while (i < raw.size()) {
+    // Text up to the next white space, as one piece.
     size_t end = i;
+    while (end < raw.size() && !IsHtmlSpace(raw[end])) ++end;
+    text.append(raw.substr(i, end - i));
+    i = end;
+    if (i == raw.size()) break;
     bool breaksLine = false;
     for (; end < raw.size() && IsHtmlSpace(raw[end]); ++end)
       breaksLine |= raw[end] == '\n' || raw[end] == '\r';

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <unordered_set>
 
 #include "store/TextCase.h"
 #include "transfer/Addresses.h"
@@ -55,8 +54,6 @@ void AppendTag(std::string& out, const HtmlBookmark& bookmark) {
 
 std::string_view PathField(std::string_view line) { return line.substr(0, line.find('^')); }
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 // Eight bytes a step: any top bit set marks a byte beyond ASCII.
 bool IsAsciiText(std::string_view text) {
   uint64_t any = 0;
@@ -68,16 +65,6 @@ bool IsAsciiText(std::string_view text) {
   }
   for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
   return (any & 0x8080808080808080ULL) == 0;
-}
-
-// Eight ASCII bytes with a..z upper-cased, all at once: a byte's top bit
-// marks it as at least "a" and not beyond "z", and moved down to the case
-// bit, clears it.
-uint64_t UpperAscii8(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  const uint64_t atLeastA = w + (0x80 - 'a') * kOnes;
-  const uint64_t beyondZ = w + (0x80 - 'z' - 1) * kOnes;
-  return w ^ ((atLeastA & ~beyondZ & 0x8080808080808080ULL) >> 2);
 }
 
 // A hash of bytes that can also be taken of ASCII text as if it were
@@ -93,7 +80,7 @@ size_t HashBytes(std::string_view text) {
     uint64_t w = 0;
     const size_t n = left < 8 ? left : 8;
     std::memcpy(&w, p, n);
-    if (kUpperAscii) w = UpperAscii8(w);
+    if (kUpperAscii) w = FoldAsciiWord(w);
     h = (h ^ w) * kMul;
     h ^= h >> 29;
     p += n;
@@ -105,119 +92,21 @@ size_t HashBytes(std::string_view text) {
   return static_cast<size_t>(h);
 }
 
-// FavList's paths, looked up through the list's own index of them.
-class FavListPaths {
+// Builds the candidates of a bookmark file: a line for the first link to
+// each address, and what became of the others.
+class CandidateReader {
  public:
-  explicit FavListPaths(const LineList& FavList) : FavList_(FavList) {}
-  bool contains(std::string_view upperPath) const { return FavList_.lastIndexOfField(0, upperPath) >= 0; }
-
- private:
-  const LineList& FavList_;
-};
-
-// Lines as read from the file: an ASCII path is upper-cased as it is looked
-// at; the few others get their full upper-casing made once.
-class RawLinePaths {
- public:
-  explicit RawLinePaths(std::span<const std::string_view> lines) : lines_(lines) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const std::string_view path = PathField(lines[i]);
-      if (!IsAsciiText(path)) wide_.emplace_back(static_cast<int>(i), ToUpperUtf8(path));
-    }
-  }
-  int count() const { return static_cast<int>(lines_.size()); }
-  size_t hash(int i) const {
-    if (const std::string* upper = wide(i)) return HashBytes<false>(*upper);
-    return HashBytes<true>(PathField(lines_[static_cast<size_t>(i)]));
-  }
-  bool equals(int i, std::string_view upperPath) const {
-    if (const std::string* upper = wide(i)) return *upper == upperPath;
-    const std::string_view path = PathField(lines_[static_cast<size_t>(i)]);
-    if (path.size() != upperPath.size()) return false;
-    for (size_t k = 0; k < path.size(); ++k)
-      if (AsciiUpper(path[k]) != upperPath[k]) return false;
-    return true;
-  }
-
- private:
-  const std::string* wide(int i) const {
-    if (wide_.empty()) return nullptr;
-    const auto found = std::lower_bound(wide_.begin(), wide_.end(), i,
-                                        [](const auto& entry, int line) { return entry.first < line; });
-    return found != wide_.end() && found->first == i ? &found->second : nullptr;
-  }
-
-  std::span<const std::string_view> lines_;
-  std::vector<std::pair<int, std::string>> wide_;  // by line, ascending
-};
-
-// The upper-cased paths of the existing lines, hashed once into one flat
-// table of line numbers: no allocation or copy per line, which a node-based
-// set would make for every one of them.
-template <class Paths>
-class ExistingPaths {
- public:
-  template <class Lines>
-  explicit ExistingPaths(const Lines& lines) : paths_(lines) {
-    const int n = paths_.count();
-    size_t capacity = 16;
-    while (capacity < 2 * static_cast<size_t>(n)) capacity <<= 1;
-    slots_.resize(capacity);
-    mask_ = capacity - 1;
-    // In blocks, with each block's slots fetched while its hashes are
-    // computed: the table is far larger than the cache, and waiting for one
-    // slot at a time would cost a trip to memory per line.
-    constexpr int kBlock = 32;
-    size_t hashes[kBlock];
-    for (int first = 0; first < n; first += kBlock) {
-      const int count = std::min(kBlock, n - first);
-      for (int j = 0; j < count; ++j) {
-        hashes[j] = paths_.hash(first + j);
-        __builtin_prefetch(&slots_[hashes[j] & mask_], 1);
-      }
-      for (int j = 0; j < count; ++j) {
-        size_t k = hashes[j] & mask_;
-        while (slots_[k].line != 0) k = (k + 1) & mask_;
-        slots_[k] = Slot{static_cast<uint32_t>(hashes[j] >> 32), first + j + 1};
-      }
-    }
-  }
-
-  bool contains(std::string_view upperPath) const {
-    const size_t hash = HashBytes<false>(upperPath);
-    const auto tag = static_cast<uint32_t>(hash >> 32);
-    for (size_t k = hash & mask_; slots_[k].line != 0; k = (k + 1) & mask_)
-      if (slots_[k].tag == tag && paths_.equals(slots_[k].line - 1, upperPath)) return true;
-    return false;
-  }
-
- private:
-  struct Slot {
-    uint32_t tag = 0;  // high half of the hash, to skip most lines unread
-    int line = 0;      // line index + 1; 0 for an empty slot
-  };
-
-  Paths paths_;
-  std::vector<Slot> slots_;
-  size_t mask_ = 0;
-};
-
-template <class Existing>
-class Importer {
- public:
-  template <class Lines>
-  Importer(const Lines& lines, std::time_t now) : existing_(lines), now_(now), nowText_(DateTextOf(now)) {}
+  explicit CandidateReader(std::time_t now) : now_(now), nowText_(DateTextOf(now)) {}
 
   void add(const HtmlBookmark& bookmark) {
-    std::optional<std::string> path = pathOf(bookmark.href);
+    const std::optional<std::string_view> path = pathOf(bookmark.href);
     if (!path) return;
-    std::string upper = ToUpperUtf8(*path);
-    if (existing_.contains(upper)) {
-      ++result_.alreadyThere;
-      return;
-    }
-    if (!imported_.insert(std::move(upper)).second) {
-      skip(ImportSkip::RepeatedInFile);
+    const std::string upper = ToUpperUtf8(*path);
+    const size_t hash = UpperPathHash(upper);
+    if (const int earlier =
+            candidates_.find(hash, [&upper](std::string_view other) { return other == upper; });
+        earlier >= 0) {
+      candidates_.addRepeat(static_cast<size_t>(earlier));
       return;
     }
     const std::optional<std::time_t> added = ParseBookmarkTime(bookmark.addDate, now_);
@@ -239,37 +128,59 @@ class Importer {
       AppendDateText(line, *modified);
     else
       line.append(line, dateA, line.size() - 1 - dateA);
-    result_.lines.push_back(std::move(line));
-    ++result_.added;
+    candidates_.add(hash, upper, std::move(line));
   }
 
-  ImportResult take() { return std::move(result_); }
+  ImportCandidates take() { return std::move(candidates_); }
 
  private:
-  std::optional<std::string> pathOf(std::string_view href) {
+  // The path to store for `href`, valid until the next call.
+  std::optional<std::string_view> pathOf(std::string_view href) {
     if (href.empty()) return skip(ImportSkip::NoAddress);
-    std::optional<std::string> path;
-    if (IsWebAddressText(href))
-      path = std::string(href);
-    else if (IsFileAddress(href))
-      path = LocalPathOf(href);
-    if (!path) return skip(ImportSkip::NotWebOrFile);
+    std::string_view path;
+    if (IsWebAddressText(href)) {
+      path = href;
+    } else if (IsFileAddress(href)) {
+      std::optional<std::string> local = LocalPathOf(href);
+      if (!local) return skip(ImportSkip::NotWebOrFile);
+      localPath_ = std::move(*local);
+      path = localPath_;
+    } else {
+      return skip(ImportSkip::NotWebOrFile);
+    }
     // Stored unaltered or not at all: a changed address would lead elsewhere.
-    if (!IsStorableAddress(*path)) return skip(ImportSkip::CaretOrLineBreak);
+    if (!IsStorableAddress(path)) return skip(ImportSkip::CaretOrLineBreak);
     return path;
   }
 
   std::nullopt_t skip(ImportSkip why) {
-    ++result_.skipped[static_cast<size_t>(why)];
+    candidates_.addSkip(why);
     return std::nullopt;
   }
 
-  Existing existing_;
   std::time_t now_;
   std::string nowText_;
-  std::unordered_set<std::string> imported_;
-  ImportResult result_;
+  std::string localPath_;  // room reused from link to link
+  ImportCandidates candidates_;
 };
+
+// The candidates not marked as found, as the import's result; the found
+// ones, with their repeats, are already there.
+ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<bool>& found) {
+  ImportResult result;
+  result.skipped = candidates.skipped();
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const int repeats = candidates.repeats(i);
+    if (found[i]) {
+      result.alreadyThere += 1 + repeats;
+      continue;
+    }
+    result.skipped[static_cast<size_t>(ImportSkip::RepeatedInFile)] += repeats;
+    result.lines.push_back(candidates.line(i));
+    ++result.added;
+  }
+  return result;
+}
 
 std::string Counted(int n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -282,17 +193,90 @@ int ImportResult::skippedTotal() const {
   return total;
 }
 
+std::string_view ImportCandidates::upperPath(size_t i) const {
+  const size_t begin = i == 0 ? 0 : upperEnds_[i - 1];
+  return std::string_view(upperPaths_).substr(begin, upperEnds_[i] - begin);
+}
+
+void ImportCandidates::add(size_t hash, std::string_view upperPath, std::string line) {
+  if (2 * (lines_.size() + 1) > slots_.size()) grow();
+  lines_.push_back(std::move(line));
+  upperPaths_ += upperPath;
+  upperEnds_.push_back(upperPaths_.size());
+  repeats_.push_back(0);
+  const size_t entry = lines_.size();
+  size_t k = hash & mask_;
+  while (slots_[k].entry != 0) k = (k + 1) & mask_;
+  slots_[k] = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(entry)};
+}
+
+void ImportCandidates::grow() {
+  // The hashes are not kept: the paths are hashed again, which costs less
+  // than the memory to keep them would.
+  slots_.assign(slots_.empty() ? 4096 : 2 * slots_.size(), Slot{});
+  mask_ = slots_.size() - 1;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const size_t hash = UpperPathHash(upperPath(i));
+    size_t k = hash & mask_;
+    while (slots_[k].entry != 0) k = (k + 1) & mask_;
+    slots_[k] = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(i + 1)};
+  }
+}
+
+size_t UpperPathHash(std::string_view upperPath) { return HashBytes<false>(upperPath); }
+
+ImportCandidates ReadImportCandidates(std::string_view html, std::time_t now) {
+  CandidateReader reader(now);
+  ReadBookmarkHtml(html, [&reader](const HtmlBookmark& bookmark) { reader.add(bookmark); });
+  return reader.take();
+}
+
+ReadLinePaths::ReadLinePaths(std::span<const std::string_view> lines) : lines_(lines) {
+  hashes_.resize(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view path = PathField(lines[i]);
+    if (IsAsciiText(path)) {
+      hashes_[i] = HashBytes<true>(path);
+    } else {
+      wide_.emplace_back(i, ToUpperUtf8(path));
+      hashes_[i] = HashBytes<false>(wide_.back().second);
+    }
+  }
+}
+
+std::vector<bool> ReadLinePaths::foundAmong(const ImportCandidates& candidates) const {
+  std::vector<bool> found(candidates.size());
+  size_t nextWide = 0;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const bool wide = nextWide < wide_.size() && wide_[nextWide].first == i;
+    const std::string_view path = wide ? std::string_view(wide_[nextWide++].second) : PathField(lines_[i]);
+    const int candidate = candidates.find(hashes_[i], [path, wide](std::string_view upper) {
+      return wide ? path == upper : EqualsFoldedAscii(path, upper);
+    });
+    if (candidate >= 0) found[static_cast<size_t>(candidate)] = true;
+  }
+  return found;
+}
+
+ImportResult KeepNewCandidates(const ImportCandidates& candidates, const LineList& FavList) {
+  // The window's list has its own index of upper-cased paths.
+  std::vector<bool> found(candidates.size());
+  for (size_t i = 0; i < candidates.size(); ++i)
+    found[i] = FavList.lastIndexOfField(0, candidates.upperPath(i)) >= 0;
+  return KeepUnfound(candidates, found);
+}
+
+ImportResult KeepNewCandidates(const ImportCandidates& candidates, const ReadLinePaths& paths) {
+  return KeepUnfound(candidates, paths.foundAmong(candidates));
+}
+
 ImportResult ImportBookmarkHtml(std::string_view html, const LineList& FavList, std::time_t now) {
-  Importer<FavListPaths> importer(FavList, now);
-  ReadBookmarkHtml(html, [&importer](const HtmlBookmark& bookmark) { importer.add(bookmark); });
-  return importer.take();
+  return KeepNewCandidates(ReadImportCandidates(html, now), FavList);
 }
 
 ImportResult ImportBookmarkHtml(std::string_view html, std::span<const std::string_view> lines,
                                 std::time_t now) {
-  Importer<ExistingPaths<RawLinePaths>> importer(lines, now);
-  ReadBookmarkHtml(html, [&importer](const HtmlBookmark& bookmark) { importer.add(bookmark); });
-  return importer.take();
+  return KeepNewCandidates(ReadImportCandidates(html, now), ReadLinePaths(lines));
 }
 
 std::string ImportSummary(const ImportResult& result) {

@@ -2,6 +2,7 @@
 // Bringing a browser's bookmark export into FavList.
 
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <span>
 #include <string>
@@ -48,6 +49,78 @@ ImportResult ImportBookmarkHtml(std::string_view html, const LineList& FavList, 
 // compared, any other once.
 ImportResult ImportBookmarkHtml(std::string_view html, std::span<const std::string_view> lines,
                                 std::time_t now);
+
+// The same in two halves, for a caller that reads the bookmark file while
+// it reads links.txt: the file's links as candidate lines, then those whose
+// address the list does not hold yet.
+class ImportCandidates {
+ public:
+  size_t size() const { return lines_.size(); }
+  // One line per address, for its first link, in the order of the file.
+  const std::string& line(size_t i) const { return lines_[i]; }
+  // Its path, upper-cased.
+  std::string_view upperPath(size_t i) const;
+  int repeats(size_t i) const { return repeats_[i]; }  // later links to that address
+  // Links with no line of their own, but for repeats (counted above).
+  const std::array<int, kImportSkipKinds>& skipped() const { return skipped_; }
+
+  // The candidate whose upper-cased path hashes to `hash` (by
+  // UpperPathHash) and is one that `equals` accepts; -1 if none. A path
+  // that is looked up need not be upper-cased unless its hash matches.
+  template <class Equals>
+  int find(size_t hash, const Equals& equals) const {
+    if (slots_.empty()) return -1;
+    const auto tag = static_cast<uint32_t>(hash >> 32);
+    for (size_t k = hash & mask_; slots_[k].entry != 0; k = (k + 1) & mask_)
+      if (slots_[k].tag == tag && equals(upperPath(slots_[k].entry - 1)))
+        return static_cast<int>(slots_[k].entry - 1);
+    return -1;
+  }
+
+  // For the reader that builds them: a candidate for a path not found yet,
+  // a repeat of candidate `i`, a skipped link.
+  void add(size_t hash, std::string_view upperPath, std::string line);
+  void addRepeat(size_t i) { ++repeats_[i]; }
+  void addSkip(ImportSkip why) { ++skipped_[static_cast<size_t>(why)]; }
+
+ private:
+  struct Slot {
+    uint32_t tag = 0;    // the hash's high half: most other paths differ there
+    uint32_t entry = 0;  // candidate index + 1; 0 for an empty slot
+  };
+  void grow();
+
+  std::vector<std::string> lines_;
+  std::string upperPaths_;  // end to end; upperEnds_[i] is where the i-th ends
+  std::vector<size_t> upperEnds_;
+  std::vector<int> repeats_;
+  std::array<int, kImportSkipKinds> skipped_{};
+  std::vector<Slot> slots_;  // a flat table of the paths' hashes
+  size_t mask_ = 0;
+};
+
+// The hash the candidates' paths are found by, of an upper-cased path.
+size_t UpperPathHash(std::string_view upperPath);
+
+ImportCandidates ReadImportCandidates(std::string_view html, std::time_t now);
+
+// The paths of lines as read from links.txt, hashed as if upper-cased (an
+// ASCII path is upper-cased as it is hashed and compared, any other once),
+// ready to be looked up among the candidates.
+class ReadLinePaths {
+ public:
+  explicit ReadLinePaths(std::span<const std::string_view> lines);
+  // Which candidates one of these paths names.
+  std::vector<bool> foundAmong(const ImportCandidates& candidates) const;
+
+ private:
+  std::span<const std::string_view> lines_;
+  std::vector<size_t> hashes_;
+  std::vector<std::pair<size_t, std::string>> wide_;  // (line, upper-cased path) of the others, by line
+};
+
+ImportResult KeepNewCandidates(const ImportCandidates& candidates, const LineList& FavList);
+ImportResult KeepNewCandidates(const ImportCandidates& candidates, const ReadLinePaths& paths);
 
 // One line for the user, such as "Added 12 bookmarks, 3 already there,
 // 2 skipped (1 not a web address or local file, 1 repeated in the file)."

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/LinksSave.h"
+
 namespace {
 constexpr int kTempAttempts = 100;
 
@@ -28,16 +30,6 @@ std::string ErrorText(std::string_view lead, const std::string& path, int error)
   return std::string(lead) + path + ": " + std::strerror(error);
 }
 
-// Makes a rename durable. A folder that cannot be opened, or a file system
-// without folder sync, leaves that to the system.
-int SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  const int error = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return error == EINVAL ? 0 : error;
-}
-
 // Renames without replacing. File systems without RENAME_NOREPLACE get a
 // test and a plain rename, which leaves a window no caller here needs closed.
 int RenameKeeping(const std::string& from, const std::string& to) {
@@ -54,8 +46,8 @@ FileBytes ReadFileBytes(const std::string& path) {
   auto unreadable = [&](int error) {
     result.status = FileBytes::Status::Unreadable;
     result.error = ErrorText("Could not read ", path, error);
-    result.bytes.clear();
-    return result;
+    result.bytes = LargeBytes();
+    return std::move(result);
   };
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -74,19 +66,20 @@ FileBytes ReadFileBytes(const std::string& path) {
   if (S_ISDIR(status.st_mode)) return unreadable(EISDIR);
   if (!S_ISREG(status.st_mode)) return unreadable(EINVAL);
 
-  result.bytes.resize(static_cast<size_t>(status.st_size) + 65536);
-  size_t filled = 0;
+  // Room for what the file holds now and some more, should it grow while
+  // it is read.
+  result.bytes = LargeBytes(static_cast<size_t>(status.st_size) + 65536);
+  LargeBytes& bytes = result.bytes;
   for (;;) {
-    if (filled == result.bytes.size()) result.bytes.resize(result.bytes.size() * 2);
-    const ssize_t got = ::read(fd, result.bytes.data() + filled, result.bytes.size() - filled);
+    if (bytes.size() == bytes.capacity() && !bytes.grow(2 * bytes.capacity())) return unreadable(ENOMEM);
+    const ssize_t got = ::read(fd, bytes.data() + bytes.size(), bytes.capacity() - bytes.size());
     if (got < 0) {
       if (errno == EINTR) continue;
       return unreadable(errno);
     }
     if (got == 0) break;
-    filled += static_cast<size_t>(got);
+    bytes.setSize(bytes.size() + static_cast<size_t>(got));
   }
-  result.bytes.resize(filled);
   result.status = FileBytes::Status::Read;
   return result;
 }

@@ -8,11 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "store/LargeMemory.h"
+
 struct FileBytes {
   enum class Status { Read, Missing, Unreadable };
   Status status = Status::Missing;
-  std::string bytes;
+  // In large pages where it is large: a big file is read without a page
+  // fault for every 4 KB of it.
+  LargeBytes bytes;
   std::string error;  // names the file and the reason unless Read
+  std::string_view text() const { return std::string_view(bytes.data(), bytes.size()); }
 };
 
 // The whole file. A folder, a FIFO or a device is Unreadable, never waited on.

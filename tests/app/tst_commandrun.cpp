@@ -83,6 +83,20 @@ class WindowSavesMeanwhile : public FileCalls {
   int times_;
 };
 
+// A folder that refuses new files (as one owned by another user does, even
+// to root here): the save has to write links.txt over in place.
+class RefusesNewFiles : public FileCalls {
+ public:
+  int openUnnamed(const std::string&, mode_t) override { return Refuse(); }
+  int createNamed(std::string&) override { return Refuse(); }
+
+ private:
+  static int Refuse() {
+    errno = EACCES;
+    return -1;
+  }
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Fixture)
@@ -99,6 +113,8 @@ class TestCommandRun : public QObject {
   void exportThenImportGivesBackTheBookmarks();
   void concurrentSave_data();
   void concurrentSave();
+  void backupKeepsTheOldText_data();
+  void backupKeepsTheOldText();
 
  private:
   // Runs `args`, in which "{dir}" is the test's folder and "{prog}" the
@@ -316,7 +332,35 @@ void TestCommandRun::concurrentSave() {
              qPrintable(result.err));
     QVERIFY(result.out.isEmpty());
   }
-  QCOMPARE(backups().size(), 1);  // one backup, before the first try
+  // One backup, made by the try that saves; none when nothing was imported.
+  QCOMPARE(backups().size(), status == 0 ? 1 : 0);
+}
+
+void TestCommandRun::backupKeepsTheOldText_data() {
+  QTest::addColumn<bool>("inPlace");
+  QTest::newRow("saved by a rename: the old file itself is the backup") << false;
+  QTest::newRow("saved in place: the backup is a copy") << true;
+}
+
+void TestCommandRun::backupKeepsTheOldText() {
+  QFETCH(bool, inPlace);
+  WriteAll(links(), kLinks);
+  struct stat old {};
+  QVERIFY(::stat(links().toLocal8Bit().constData(), &old) == 0);
+  RefusesNewFiles refuses;
+  const Run result =
+      run({QStringLiteral("--import"), QStringLiteral("{dir}/export.html")}, inPlace ? &refuses : nullptr);
+  QCOMPARE(result.status, 0);
+  QVERIFY(result.err.isEmpty());
+
+  const QByteArray after = ReadAll(links());
+  QVERIFY(after.startsWith(kLinks) && after.size() > kLinks.size());
+  QCOMPARE(backups().size(), 1);
+  const QString backup = prog() + QStringLiteral("backups/") + backups()[0];
+  QCOMPARE(ReadAll(backup), kLinks);
+  struct stat kept {};
+  QVERIFY(::stat(backup.toLocal8Bit().constData(), &kept) == 0);
+  QCOMPARE(kept.st_ino == old.st_ino, !inPlace);
 }
 
 QTEST_GUILESS_MAIN(TestCommandRun)

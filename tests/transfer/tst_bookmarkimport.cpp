@@ -62,6 +62,7 @@ class TestBookmarkImport : public QObject {
   void browserExports_data();
   void browserExports();
   void hugeIconIsScannedNotCopied();
+  void repeatsFoundAmongThousands();
   void parseDateText_data();
   void parseDateText();
 };
@@ -385,6 +386,26 @@ void TestBookmarkImport::hugeIconIsScannedNotCopied() {
   QCOMPARE(Lines(result),
            (QList<QByteArray>{Line("https://i1.example/", "One"), Line("https://i2.example/", "Two"),
                               Line("https://i3.example/", "Three")}));
+}
+
+// Enough addresses that the table they are found in grows several times;
+// each comes again in capitals after all of them, and every third is in
+// the list already.
+void TestBookmarkImport::repeatsFoundAmongThousands() {
+  constexpr int kCount = 5000;
+  QByteArray links;
+  LineList existing;
+  for (int i = 0; i < kCount; ++i) {
+    const QByteArray address = "https://site.example/page/" + QByteArray::number(i);
+    links += "<DT><A HREF=\"" + address + "\">P</A>\n";
+    if (i % 3 == 0) existing.append(Bytes(address + "^x"));
+  }
+  for (int i = 0; i < kCount; ++i)
+    links += "<DT><A HREF=\"HTTPS://SITE.EXAMPLE/PAGE/" + QByteArray::number(i) + "\">Q</A>\n";
+  const ImportResult result = ImportBookmarkHtml(Bytes(Doc(links)), existing, kNow);
+  QCOMPARE(result.added, kCount - (kCount + 2) / 3);
+  QCOMPARE(result.alreadyThere, 2 * ((kCount + 2) / 3));
+  QCOMPARE(result.skipped[static_cast<size_t>(ImportSkip::RepeatedInFile)], result.added);
 }
 
 void TestBookmarkImport::parseDateText_data() {
