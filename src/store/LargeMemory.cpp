@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,8 @@ void* AllocateLarge(std::size_t bytes) {
   const std::size_t length = Mapped(bytes);
   // One huge page more than needed, so that an aligned stretch fits; the
   // rest is given back at once.
-  void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
@@ -66,6 +68,13 @@ LargeBytes& LargeBytes::operator=(LargeBytes&& other) noexcept {
 }
 
 LargeBytes::~LargeBytes() { FreeLarge(data_, capacity_); }
+
+bool LargeBytes::append(const char* bytes, std::size_t size) {
+  if (capacity_ - size_ < size && !grow(std::max(2 * capacity_, size_ + size))) return false;
+  std::memcpy(data_ + size_, bytes, size);
+  size_ += size;
+  return true;
+}
 
 bool LargeBytes::grow(std::size_t capacity) {
   if (capacity <= capacity_) return true;

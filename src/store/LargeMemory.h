@@ -57,6 +57,9 @@ class LargeBytes {
   void setSize(std::size_t size) { size_ = size; }
   // A larger block holding the same bytes.
   bool grow(std::size_t capacity);
+  // Adds `size` bytes at the end, in a block twice as large when they do
+  // not fit; false when there is no memory for that.
+  bool append(const char* bytes, std::size_t size);
 
  private:
   char* data_ = nullptr;

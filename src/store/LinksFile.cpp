@@ -70,37 +70,7 @@ void ForEachFileLine(std::string_view bytes, bool* hadBom, OnLine&& line) {
   const bool bom = bytes.starts_with(kBom);
   if (hadBom) *hadBom = bom;
   if (bom) bytes.remove_prefix(kBom.size());
-  if (bytes.empty()) return;
-  // A file Tagvane wrote ends its lines in LF alone: then memchr, which
-  // looks at many bytes at a time, finds each end.
-  if (!std::memchr(bytes.data(), '\r', bytes.size())) {
-    size_t start = 0;
-    while (start < bytes.size()) {
-      const auto* end =
-          static_cast<const char*>(std::memchr(bytes.data() + start, '\n', bytes.size() - start));
-      if (!end) {
-        line(bytes.substr(start));
-        return;
-      }
-      const auto at = static_cast<size_t>(end - bytes.data());
-      line(bytes.substr(start, at - start));
-      start = at + 1;
-    }
-    return;
-  }
-  size_t start = 0;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const char c = bytes[i];
-    if (c != '\n' && c != '\r') {
-      ++i;
-      continue;
-    }
-    line(bytes.substr(start, i - start));
-    i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
-    start = i;
-  }
-  if (start < bytes.size()) line(bytes.substr(start));
+  ForEachLineOf(bytes, line);
 }
 }  // namespace
 

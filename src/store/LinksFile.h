@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -16,6 +17,43 @@
 #include "store/LineList.h"
 
 struct stat;
+
+// Calls `onLine` for each line of `bytes`, as SplitFileLines cuts them but
+// with no byte-order mark looked for.
+template <class OnLine>
+void ForEachLineOf(std::string_view bytes, OnLine&& onLine) {
+  if (bytes.empty()) return;
+  // A file Tagvane wrote ends its lines in LF alone: then memchr, which
+  // looks at many bytes at a time, finds each end.
+  if (!std::memchr(bytes.data(), '\r', bytes.size())) {
+    size_t start = 0;
+    while (start < bytes.size()) {
+      const auto* end =
+          static_cast<const char*>(std::memchr(bytes.data() + start, '\n', bytes.size() - start));
+      if (!end) {
+        onLine(bytes.substr(start));
+        return;
+      }
+      const auto at = static_cast<size_t>(end - bytes.data());
+      onLine(bytes.substr(start, at - start));
+      start = at + 1;
+    }
+    return;
+  }
+  size_t start = 0;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const char c = bytes[i];
+    if (c != '\n' && c != '\r') {
+      ++i;
+      continue;
+    }
+    onLine(bytes.substr(start, i - start));
+    i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+    start = i;
+  }
+  if (start < bytes.size()) onLine(bytes.substr(start));
+}
 
 // Lines of `bytes`: LF, CR and CR LF all end a line; a final line without an
 // end still counts; an end after the last line adds no empty line.

@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <future>
 
 #include "store/FavRecord.h"
+#include "store/LargeMemory.h"
+#include "store/LinksFile.h"
 #include "transfer/Addresses.h"
 #include "transfer/DateText.h"
 #include "transfer/HtmlText.h"
@@ -39,13 +42,27 @@ void AppendDate(std::string& out, std::string_view attribute, std::string_view d
   out += '"';
 }
 
-void AppendEntry(std::string& out, const std::array<std::string_view, 5>& fields, DateTextReader& dates) {
+enum class Exported { No, WebAddress, LocalPath };
+
+Exported HowExported(const std::array<std::string_view, 5>& fields) {
+  const std::string_view path = fields[0];
+  const std::string_view tag = fields[1];
+  if (tag.starts_with('-') || tag == ".text" || tag.find("-translation-") != std::string_view::npos)
+    return Exported::No;
+  if (IsWebAddressText(path)) return Exported::WebAddress;
+  return path.starts_with('/') ? Exported::LocalPath : Exported::No;
+}
+
+void AppendEntry(std::string& out, const std::array<std::string_view, 5>& fields, Exported how,
+                 DateTextReader& dates) {
   const std::string_view path = fields[0];
   out += "    <DT><A HREF=\"";
-  if (IsWebAddressText(path))
+  if (how == Exported::WebAddress) {
     AppendHtmlEscaped(out, path);
-  else
-    out += FileAddressOf(path);  // percent-encoded: nothing left to escape
+  } else {
+    out += "file://";
+    AppendPercentEncodedPath(out, path);  // nothing left to escape
+  }
   out += '"';
   AppendDate(out, "ADD_DATE", fields[3], dates);
   AppendDate(out, "LAST_MODIFIED", fields[4], dates);
@@ -53,52 +70,37 @@ void AppendEntry(std::string& out, const std::array<std::string_view, 5>& fields
   AppendHtmlEscaped(out, fields[1]);
   out += "</A>\n";
 }
-bool IsExportable(const std::array<std::string_view, 5>& fields) {
-  const std::string_view path = fields[0];
-  const std::string_view tag = fields[1];
-  if (tag.starts_with('-') || tag == ".text" || tag.find("-translation-") != std::string_view::npos)
-    return false;
-  return IsWebAddressText(path) || path.starts_with('/');
+// The entry of one line of links.txt, if it has one.
+void AddLine(std::string& out, ExportCounts& counts, std::string_view line, DateTextReader& dates) {
+  const auto fields = SplitFavFields(line);
+  const Exported how = HowExported(fields);
+  if (how == Exported::No) {
+    ++counts.leftOut;
+    return;
+  }
+  AppendEntry(out, fields, how, dates);
+  ++counts.exported;
 }
 }  // namespace
 
-bool IsExportableLine(std::string_view line) { return IsExportable(SplitFavFields(line)); }
-
-HtmlExporter::HtmlExporter(std::function<bool(std::string_view)> sink) : sink_(std::move(sink)) {
-  chunk_.reserve(kChunk + 4096);
-  chunk_ += kHead;
-}
-
-HtmlExporter::~HtmlExporter() = default;
-
-void HtmlExporter::add(std::string_view line) {
-  if (stopped_) return;
-  const auto fields = SplitFavFields(line);
-  if (!IsExportable(fields)) {
-    ++counts_.leftOut;
-    return;
-  }
-  AppendEntry(chunk_, fields, dates_);
-  ++counts_.exported;
-  if (chunk_.size() >= kChunk) {
-    stopped_ = !sink_(chunk_);
-    chunk_.clear();
-  }
-}
-
-ExportCounts HtmlExporter::finish() {
-  if (!stopped_) {
-    chunk_ += kTail;
-    sink_(chunk_);
-    stopped_ = true;
-  }
-  return counts_;
-}
+bool IsExportableLine(std::string_view line) { return HowExported(SplitFavFields(line)) != Exported::No; }
 
 ExportCounts WriteBookmarkHtml(const LineList& FavList, const std::function<bool(std::string_view)>& sink) {
-  HtmlExporter exporter(sink);
-  for (int i = 0; i < FavList.count(); ++i) exporter.add(FavList[i]);
-  return exporter.finish();
+  std::string chunk;
+  chunk.reserve(kChunk + 4096);
+  chunk += kHead;
+  DateTextReader dates;
+  ExportCounts counts;
+  for (int i = 0; i < FavList.count(); ++i) {
+    AddLine(chunk, counts, FavList[i], dates);
+    if (chunk.size() >= kChunk) {
+      if (!sink(chunk)) return counts;
+      chunk.clear();
+    }
+  }
+  chunk += kTail;
+  sink(chunk);
+  return counts;
 }
 
 std::string BookmarkHtml(const LineList& FavList, ExportCounts* counts) {
@@ -130,81 +132,57 @@ ExportResult ExportBookmarkFile(const LineList& FavList, const std::string& path
 }
 
 namespace {
-// Cuts bytes that arrive in pieces into lines as SplitFileLines does: LF, CR
-// and CR LF end a line, a final line without an end counts, a leading
-// byte-order mark is dropped. A line within one piece is handed on in
-// place; only one that spans pieces is copied.
-template <class OnLine>
-class LineSplitter {
- public:
-  explicit LineSplitter(OnLine& onLine) : onLine_(onLine) {}
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// A block of at least this many bytes is made into markup in two halves at
+// once; a smaller one costs less than starting the second half would.
+constexpr size_t kSplitBytes = 256 << 10;
 
-  void feed(std::string_view bytes) {
-    if (!started_) {
-      head_ += bytes;
-      if (head_.size() < kBom.size()) return;
-      start();
-      return;
-    }
-    cut(bytes);
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// Where the whole lines of `bytes` end: after the last line end, or 0. A CR
+// as the last byte may be the first half of a CR LF, so it ends nothing yet.
+size_t WholeLinesEnd(std::string_view bytes) {
+  for (size_t i = bytes.size(); i > 0; --i) {
+    const char c = bytes[i - 1];
+    if (c == '\n' || (c == '\r' && i < bytes.size())) return i;
   }
+  return 0;
+}
 
-  void finish() {
-    if (!started_) start();
-    if (!carry_.empty()) onLine_(std::string_view(carry_));
-    carry_.clear();
+// The end of the line that holds bytes[from], with its line end; bytes.size()
+// when that line is the last.
+size_t LineEndFrom(std::string_view bytes, size_t from) {
+  size_t i = from;
+  while (i < bytes.size() && !IsLineEnd(bytes[i])) ++i;
+  if (i == bytes.size()) return i;
+  return (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? i + 2 : i + 1;
+}
+
+// What one thread makes of its half of each block. Each on cache lines of
+// its own: the two are written line by line, at once, from two processors.
+// The markup goes to a block in large pages (a page fault for every 4 KB of
+// it would cost as much as making it); each entry is made in a small text
+// first, which stays in the cache.
+struct alignas(64) HalfMarkup {
+  explicit HalfMarkup(size_t capacity) : html(capacity) {}
+
+  LargeBytes html;
+  ExportCounts counts;
+  DateTextReader dates;  // the hours it has looked up, remembered
+  std::string entry;
+  bool full = false;  // no memory was left for the markup
+
+  // The entries of the lines in `bytes`, each line whole.
+  void make(std::string_view bytes) {
+    html.setSize(0);
+    counts = {};
+    ForEachLineOf(bytes, [this](std::string_view line) {
+      entry.clear();
+      AddLine(entry, counts, line, dates);
+      if (!html.append(entry.data(), entry.size())) full = true;
+    });
   }
-
- private:
-  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-  void start() {
-    started_ = true;
-    const std::string head = std::move(head_);
-    std::string_view bytes = head;
-    if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
-    cut(bytes);
-  }
-
-  void cut(std::string_view bytes) {
-    size_t i = 0;
-    if (afterCr_ && !bytes.empty()) {
-      if (bytes[0] == '\n') i = 1;
-      afterCr_ = false;
-    }
-    // Without a CR in the piece, memchr finds each LF many bytes at a time.
-    const bool anyCr = i < bytes.size() && std::memchr(bytes.data() + i, '\r', bytes.size() - i);
-    size_t start = i;
-    while (i < bytes.size()) {
-      size_t end = i;
-      if (anyCr) {
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-        if (end == bytes.size()) break;
-      } else {
-        const auto* lf = static_cast<const char*>(std::memchr(bytes.data() + i, '\n', bytes.size() - i));
-        if (!lf) break;
-        end = static_cast<size_t>(lf - bytes.data());
-      }
-      if (carry_.empty()) {
-        onLine_(bytes.substr(start, end - start));
-      } else {
-        carry_.append(bytes.substr(start, end - start));
-        onLine_(std::string_view(carry_));
-        carry_.clear();
-      }
-      const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-      if (bytes[end] == '\r' && end + 1 == bytes.size()) afterCr_ = true;
-      i = end + (crlf ? 2 : 1);
-      start = i;
-    }
-    carry_.append(bytes.substr(start));
-  }
-
-  OnLine& onLine_;
-  bool started_ = false;
-  bool afterCr_ = false;  // the last piece ended in CR: an LF first in the next is its end too
-  std::string head_;      // the first bytes, until it is known whether they are a byte-order mark
-  std::string carry_;     // the start of a line that goes on in the next piece
+  std::string_view text() const { return std::string_view(html.data(), html.size()); }
 };
 }  // namespace
 
@@ -234,24 +212,71 @@ ExportResult ExportLinksFile(const std::string& linksPath, const std::string& pa
     result.error = "Could not export to " + file.error();
     return result;
   }
-  bool written = true;
-  HtmlExporter exporter([&](std::string_view piece) { return written = file.write(piece); });
-  auto add = [&exporter](std::string_view line) { exporter.add(line); };
-  LineSplitter<decltype(add)> lines(add);
-  std::string buffer(std::max<size_t>(pieceBytes, 1), '\0');
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+  // The file is read a block at a time. The whole lines of a block are cut
+  // in two at a line end; the second half is made into markup on a second
+  // thread while this one writes the previous block's second half, then
+  // makes and writes the first. The buffers are made once, at full size:
+  // memory given back while two threads run costs both of them a pause.
+  const size_t blockBytes = std::max<size_t>(pieceBytes, 1);
+  LargeBytes pending(2 * blockBytes + 4096);  // read, not yet made into markup
+  bool started = false;
+  bool atEnd = false;
+  HalfMarkup first(blockBytes);
+  HalfMarkup seconds[2] = {HalfMarkup(blockBytes), HalfMarkup(blockBytes)};
+  HalfMarkup* waiting = nullptr;  // a second half made, not yet written
+  bool written = file.write(kHead);
+  const auto writeOut = [&](HalfMarkup& made) {
+    written = written && file.write(made.text());
+    result.counts.exported += made.counts.exported;
+    result.counts.leftOut += made.counts.leftOut;
+  };
+  while (written && !atEnd) {
+    if (pending.capacity() - pending.size() < blockBytes && !pending.grow(2 * pending.capacity()))
+      return readError(ENOMEM);
+    const ssize_t got = ::read(fd, pending.data() + pending.size(), blockBytes);
     if (got < 0) {
       if (errno == EINTR) continue;
       return readError(errno);
     }
-    if (got == 0) break;
-    lines.feed(std::string_view(buffer.data(), static_cast<size_t>(got)));
-    if (!written) break;
+    pending.setSize(pending.size() + static_cast<size_t>(got));
+    atEnd = got == 0;
+    std::string_view bytes(pending.data(), pending.size());
+    if (!started) {
+      // A byte-order mark counts only at the very start of the file.
+      if (bytes.size() < kBom.size() && !atEnd) continue;
+      if (bytes.starts_with(kBom)) {
+        std::memmove(pending.data(), pending.data() + kBom.size(), bytes.size() - kBom.size());
+        pending.setSize(bytes.size() - kBom.size());
+        bytes.remove_suffix(kBom.size());
+      }
+      started = true;
+    }
+    const size_t whole = atEnd ? bytes.size() : WholeLinesEnd(bytes);
+    if (whole == 0) continue;
+    const std::string_view lines = bytes.substr(0, whole);
+    const size_t half = lines.size() >= kSplitBytes ? LineEndFrom(lines, lines.size() / 2) : lines.size();
+    HalfMarkup& second = waiting == &seconds[0] ? seconds[1] : seconds[0];
+    std::future<void> making;
+    if (half < lines.size())
+      making = std::async(std::launch::async, [&second, rest = lines.substr(half)] { second.make(rest); });
+    if (waiting) writeOut(*waiting);
+    waiting = nullptr;
+    first.make(lines.substr(0, half));
+    writeOut(first);
+    if (making.valid()) {
+      making.get();
+      waiting = &second;
+    }
+    if (first.full || second.full) {
+      result.error = "Could not export to " + path + ": " + std::strerror(ENOMEM);
+      return result;
+    }
+    // The start of a line that goes on in the next block.
+    std::memmove(pending.data(), pending.data() + whole, bytes.size() - whole);
+    pending.setSize(bytes.size() - whole);
   }
-  lines.finish();
-  result.counts = exporter.finish();
-  if (!written || !file.commit(AtomicFile::Existing::Replace)) {
+  if (waiting) writeOut(*waiting);
+  if (!written || !file.write(kTail) || !file.commit(AtomicFile::Existing::Replace)) {
     result.error = "Could not export to " + file.error();
     return result;
   }

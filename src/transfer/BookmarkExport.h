@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "store/LineList.h"
-#include "transfer/DateText.h"
 
 struct ExportCounts {
   int exported = 0;
@@ -19,29 +18,9 @@ struct ExportCounts {
 // "-"), a note (".text") or a translation line ("-translation-" in the tag).
 bool IsExportableLine(std::string_view line);
 
-// Builds the document line by line, handing it to `sink` in pieces of about
-// a megabyte; stops when `sink` returns false.
-class HtmlExporter {
- public:
-  explicit HtmlExporter(std::function<bool(std::string_view)> sink);
-  ~HtmlExporter();
-  HtmlExporter(const HtmlExporter&) = delete;
-  HtmlExporter& operator=(const HtmlExporter&) = delete;
-
-  void add(std::string_view line);
-  // Ends the document; what was exported and left out.
-  ExportCounts finish();
-
- private:
-  std::function<bool(std::string_view)> sink_;
-  std::string chunk_;
-  DateTextReader dates_;
-  ExportCounts counts_;
-  bool stopped_ = false;
-};
-
-// The document of all of FavList, handed to `sink` as HtmlExporter does. One flat list: each exported line
-// becomes
+// The document of all of FavList, handed to `sink` in pieces of about a
+// megabyte; stops when `sink` returns false. One flat list: each exported
+// line becomes
 //   <DT><A HREF="address" ADD_DATE="s" LAST_MODIFIED="s">tag</A>
 // with local paths as percent-encoded file: URLs, DateA and DateM as
 // seconds since 1970 (a date text that cannot be read gives no attribute),
@@ -64,11 +43,12 @@ ExportResult ExportBookmarkFile(const LineList& FavList, const std::string& path
 
 // The same for the links file at `linksPath` as it is on disk, read in
 // pieces of `pieceBytes` and cut into lines as links.txt is read: memory
-// stays small whatever the file's size, and no line is copied whole into a
-// list. A links file that is missing or cannot be read is an error
+// stays within a few pieces whatever the file's size, and no line is copied
+// whole into a list. A large piece is made into markup by two threads at
+// once. A links file that is missing or cannot be read is an error
 // ("Could not read <path>: <reason>").
 ExportResult ExportLinksFile(const std::string& linksPath, const std::string& path,
-                             size_t pieceBytes = size_t{1} << 20);
+                             size_t pieceBytes = size_t{8} << 20);
 
 // "Exported 12 bookmarks to <path>; 3 lines left out (settings, notes and
 // texts that browsers cannot open)."

@@ -1,7 +1,9 @@
 #include "transfer/HtmlText.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "store/TextCase.h"
@@ -132,8 +134,50 @@ void AppendDecodedHtmlText(std::string& out, std::string_view text) {
   out.append(text.substr(start));
 }
 
+namespace {
+// The reference that stands for `c` in markup; empty when `c` stands for
+// itself.
+std::string_view MarkupReference(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    default:
+      return {};
+  }
+}
+
+// Where the first of &, <, > and " is in text[from, end), or end. Eight
+// bytes a step: XOR with a sought byte makes its matches zero, and the test
+// for zero bytes sets the top bit of each; the lowest bit set is always a
+// true match (those above it can be false), and on a little-endian machine
+// it is the first byte in memory.
+size_t FindMarkupCharacter(std::string_view text, size_t from, size_t end) {
+  size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    const auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    for (; i + 8 <= end; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      const uint64_t hits = zeroBytes(w ^ ('&' * kOnes)) | zeroBytes(w ^ ('<' * kOnes)) |
+                            zeroBytes(w ^ ('>' * kOnes)) | zeroBytes(w ^ ('"' * kOnes));
+      if (hits != 0) return i + static_cast<size_t>(std::countr_zero(hits) / 8);
+    }
+  }
+  for (; i < end; ++i)
+    if (!MarkupReference(text[i]).empty()) return i;
+  return end;
+}
+}  // namespace
+
 void AppendHtmlEscaped(std::string& out, std::string_view text) {
-  // Runs of plain bytes are appended whole: most texts need no reference.
   const auto edge = [&out](char c) {
     if (c == ' ') out += "&#32;";
     if (c == '\t') out += "&#9;";
@@ -148,27 +192,11 @@ void AppendHtmlEscaped(std::string& out, std::string_view text) {
     begin = 1;
   }
   if (spaceLast) --end;
+  // Runs of plain bytes are appended whole: most texts need no reference.
   size_t run = begin;
-  for (size_t i = begin; i < end; ++i) {
-    std::string_view reference;
-    switch (text[i]) {
-      case '&':
-        reference = "&amp;";
-        break;
-      case '<':
-        reference = "&lt;";
-        break;
-      case '>':
-        reference = "&gt;";
-        break;
-      case '"':
-        reference = "&quot;";
-        break;
-      default:
-        continue;
-    }
+  for (size_t i = FindMarkupCharacter(text, run, end); i < end; i = FindMarkupCharacter(text, run, end)) {
     out.append(text.data() + run, i - run);
-    out += reference;
+    out += MarkupReference(text[i]);
     run = i + 1;
   }
   out.append(text.data() + run, end - run);

@@ -236,6 +236,13 @@ void TestBookmarkExport::exportLinksFileInPieces_data() {
     QTest::addRow("mixed line ends, pieces of %d", piece) << mixed << piece;
     QTest::addRow("LF only, pieces of %d", piece) << plain << piece;
   }
+  // Blocks large enough to be made in two halves at once, cut wherever the
+  // halves fall; a mark at the start of a later line is no byte-order mark.
+  QByteArray many;
+  for (int i = 0; many.size() < (3 << 20); ++i) many += mixed + (i % 2 ? "\n" : "\r\n");
+  many += "\xef\xbb\xbfhttps://d.example/^D\n";
+  for (const int piece : {(1 << 20) + 7, 4 << 20})
+    QTest::addRow("megabytes of mixed lines, pieces of %d", piece) << many << piece;
   QTest::newRow("a byte-order mark alone") << QByteArray("\xef\xbb\xbf") << 1;
   QTest::newRow("a lone CR") << QByteArray("\r") << 1;
   QTest::newRow("empty") << QByteArray() << 1;
