@@ -94,7 +94,6 @@ void SearchMeasures(Suite& suite, BenchWindow& small, BenchWindow& large) {
       double slowest = 0;
       for (size_t k = 0; k < word.size(); ++k) {
         const double ms = Timed([&] { QTest::keyClick(form.MemoSearch, word[k]); });
-        if (getenv("TT")) fprintf(stderr, "[key %c %.2f]\n", word[k], ms);
         if (k >= 2) slowest = std::max(slowest, ms);
       }
       return slowest;

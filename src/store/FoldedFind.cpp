@@ -31,6 +31,27 @@ size_t FindPlain(const char* h, size_t n, std::string_view needle, size_t from) 
 }
 
 #if defined(__x86_64__)
+// The places of the 64 starting at p whose first and last bytes are the
+// needle's (of length m), in either case.
+__attribute__((target("avx512bw"))) inline std::uint64_t Candidates64(const char* p, size_t m, __m512i first,
+                                                                      __m512i firstTwin, __m512i last,
+                                                                      __m512i lastTwin) {
+  const __m512i a = _mm512_loadu_si512(p);
+  const __m512i b = _mm512_loadu_si512(p + m - 1);
+  return (_mm512_cmpeq_epi8_mask(a, first) | _mm512_cmpeq_epi8_mask(a, firstTwin)) &
+         (_mm512_cmpeq_epi8_mask(b, last) | _mm512_cmpeq_epi8_mask(b, lastTwin));
+}
+
+// The first of the candidate places `mask` of the block at h[at] where the
+// whole needle is.
+inline size_t FirstMatch(const char* h, size_t at, std::uint64_t mask, std::string_view needle) {
+  for (; mask != 0; mask &= mask - 1) {
+    const size_t place = at + static_cast<size_t>(__builtin_ctzll(mask));
+    if (MiddleMatches(h + place, needle)) return place;
+  }
+  return npos;
+}
+
 // Each step compares a block of first bytes and the block of last bytes
 // m - 1 further on against both cases of the needle's first and last byte;
 // only places where both agree are compared whole.
@@ -41,17 +62,19 @@ __attribute__((target("avx512bw"))) size_t FindAvx512(const char* h, size_t n, s
   const __m512i last = _mm512_set1_epi8(needle[m - 1]);
   const __m512i lastTwin = _mm512_set1_epi8(LowerTwin(needle[m - 1]));
   size_t i = 0;
-  for (; i + m - 1 + 64 <= n; i += 64) {
-    const __m512i a = _mm512_loadu_si512(h + i);
-    const __m512i b = _mm512_loadu_si512(h + i + m - 1);
-    std::uint64_t mask = (_mm512_cmpeq_epi8_mask(a, first) | _mm512_cmpeq_epi8_mask(a, firstTwin)) &
-                         (_mm512_cmpeq_epi8_mask(b, last) | _mm512_cmpeq_epi8_mask(b, lastTwin));
-    while (mask != 0) {
-      const size_t at = i + static_cast<size_t>(__builtin_ctzll(mask));
-      if (MiddleMatches(h + at, needle)) return at;
-      mask &= mask - 1;
-    }
+  // Two blocks a step, whose loads and compares overlap: most steps find
+  // nothing in either.
+  for (; i + m - 1 + 128 <= n; i += 128) {
+    const std::uint64_t low = Candidates64(h + i, m, first, firstTwin, last, lastTwin);
+    const std::uint64_t high = Candidates64(h + i + 64, m, first, firstTwin, last, lastTwin);
+    if ((low | high) == 0) continue;
+    if (const size_t at = FirstMatch(h, i, low, needle); at != npos) return at;
+    if (const size_t at = FirstMatch(h, i + 64, high, needle); at != npos) return at;
   }
+  for (; i + m - 1 + 64 <= n; i += 64)
+    if (const size_t at = FirstMatch(h, i, Candidates64(h + i, m, first, firstTwin, last, lastTwin), needle);
+        at != npos)
+      return at;
   // The last places, fewer than 64, with loads that stop at the end: a
   // line of a hundred bytes is mostly tail.
   if (i + m - 1 >= n) return npos;
@@ -59,15 +82,10 @@ __attribute__((target("avx512bw"))) size_t FindAvx512(const char* h, size_t n, s
   const __mmask64 keep = (~std::uint64_t{0}) >> (64 - left);
   const __m512i a = _mm512_maskz_loadu_epi8(keep, h + i);
   const __m512i b = _mm512_maskz_loadu_epi8(keep, h + i + m - 1);
-  std::uint64_t mask =
+  const std::uint64_t mask =
       (_mm512_mask_cmpeq_epi8_mask(keep, a, first) | _mm512_mask_cmpeq_epi8_mask(keep, a, firstTwin)) &
       (_mm512_mask_cmpeq_epi8_mask(keep, b, last) | _mm512_mask_cmpeq_epi8_mask(keep, b, lastTwin));
-  while (mask != 0) {
-    const size_t at = i + static_cast<size_t>(__builtin_ctzll(mask));
-    if (MiddleMatches(h + at, needle)) return at;
-    mask &= mask - 1;
-  }
-  return npos;
+  return FirstMatch(h, i, mask, needle);
 }
 
 __attribute__((target("avx2"))) size_t FindAvx2(const char* h, size_t n, std::string_view needle) {

@@ -175,10 +175,17 @@ size_t CountMarks(const Marks& marks) {
 }
 
 LineIds MarkedOf(const LineIds& ids, const Marks& marks) {
-  LineIds found;
-  found.reserve(CountMarks(marks));
-  for (const LineId id : ids)
-    if (Marked(marks, id)) found.push_back(id);
+  // Every id is written and the next place taken only when it is marked:
+  // no branch to mispredict on lines that are marked at random. The list
+  // holds no more of them than there are marks; one place more takes the
+  // last write.
+  LineIds found(CountMarks(marks) + 1);
+  size_t n = 0;
+  for (const LineId id : ids) {
+    found[n] = id;
+    n += Marked(marks, id) ? 1 : 0;
+  }
+  found.resize(n);
   return found;
 }
 

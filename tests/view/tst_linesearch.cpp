@@ -67,12 +67,17 @@ void TestLineSearch::findFolded_data() {
   QTest::newRow("not folded beyond a..z") << QByteArray("[\\]^_`{|}") << QByteArray("{|") << 6;
   QTest::newRow("whole haystack") << QByteArray("ab") << QByteArray("AB") << 0;
   QTest::newRow("needle longer") << QByteArray("ab") << QByteArray("ABC") << -1;
-  // Past the blocks of 16, 32 and 64 bytes the search reads at once.
+  // Past the blocks of 16, 32, 64 and 128 bytes the search reads at once.
   QTest::newRow("in the tail") << QByteArray(130, 'a') + "kernel" << QByteArray("KERNEL") << 130;
   QTest::newRow("across blocks") << QByteArray(61, 'a') + "kernel" + QByteArray(70, 'b')
                                  << QByteArray("KERNEL") << 61;
   QTest::newRow("first and last bytes only")
       << QByteArray(40, 'k') + "kxxxxl" + QByteArray(40, 'l') << QByteArray("KERNEL") << -1;
+  // Blocks are read two at a time: a place that is only a candidate in the
+  // first, the text in the second.
+  QTest::newRow("candidate, then the text a block on")
+      << QByteArray(10, 'a') + "kxxxxl" + QByteArray(64, 'a') + "kernel" + QByteArray(60, 'b')
+      << QByteArray("KERNEL") << 80;
 }
 
 void TestLineSearch::findFolded() {
@@ -91,7 +96,7 @@ void TestLineSearch::findFoldedAtEveryPlace() {
        {FoldedReads::OneByOne, FoldedReads::By16, FoldedReads::By32, FoldedReads::By64}) {
     if (!ProcessorRuns(reads)) continue;
     for (const std::string needle : {"K", "KE", "KERNEL", "KERNEL-PANIC-AT-BOOT"}) {
-      for (size_t length = needle.size(); length <= 150; ++length) {
+      for (size_t length = needle.size(); length <= 200; ++length) {
         for (size_t at = 0; at + needle.size() <= length; ++at) {
           std::string haystack(length, 'e');
           std::string lower = needle;

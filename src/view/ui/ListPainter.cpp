@@ -194,7 +194,7 @@ void DrawList(QImage& image, const QFont& listFont, AppState& state) {
   DrawList(image, listFont, state, none);
 }
 
-QRegion DrawList(QImage& image, const QFont& listFont, AppState& state, ListPicture& picture) {
+QRegion DrawList(QImage& image, const QFont& windowFont, AppState& state, ListPicture& picture) {
   const Settings& s = state.settings;
   const Metrics& m = state.metrics;
   const int W = image.width();
@@ -208,6 +208,11 @@ QRegion DrawList(QImage& image, const QFont& listFont, AppState& state, ListPict
   const bool anySelected = count > 0 && state.SelectedFav >= 0 && state.SelectedFav < state.FavList.count();
   const std::string_view selectedLine = anySelected ? state.FavList[state.SelectedFav] : std::string_view();
 
+  // Text that needs no shaping to be read (Latin, Cyrillic, Greek...) is
+  // drawn glyph by glyph, without kerning or ligatures: a page of rows is
+  // drawn on every keystroke, and shaping was most of it.
+  QFont listFont = windowFont;
+  listFont.setStyleStrategy(QFont::PreferNoShaping);
   QFont boldFont = listFont;
   boldFont.setBold(true);
 
