@@ -52,7 +52,12 @@ std::optional<std::string> LocalPathOf(std::string_view fileAddress) {
 }
 
 std::string FileAddressOf(std::string_view path) {
-  std::string address = "file://";
-  AppendPercentEncodedPath(address, path);
+  std::string address;
+  AppendFileAddress(address, path);
   return address;
+}
+
+void AppendFileAddress(std::string& out, std::string_view path) {
+  out += "file://";
+  AppendPercentEncodedPath(out, path);
 }

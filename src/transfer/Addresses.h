@@ -21,3 +21,5 @@ std::optional<std::string> LocalPathOf(std::string_view fileAddress);
 // "file://" and the absolute path percent-encoded: LocalPathOf gives the
 // path back byte for byte.
 std::string FileAddressOf(std::string_view path);
+// The same, appended to `out`.
+void AppendFileAddress(std::string& out, std::string_view path);

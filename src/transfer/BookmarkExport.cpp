@@ -60,8 +60,7 @@ void AppendEntry(std::string& out, const std::array<std::string_view, 5>& fields
   if (how == Exported::WebAddress) {
     AppendHtmlEscaped(out, path);
   } else {
-    out += "file://";
-    AppendPercentEncodedPath(out, path);  // nothing left to escape
+    AppendFileAddress(out, path);  // percent-encoded: nothing left to escape
   }
   out += '"';
   AppendDate(out, "ADD_DATE", fields[3], dates);
