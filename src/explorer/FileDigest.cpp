@@ -1,11 +1,100 @@
 #include "explorer/FileDigest.h"
 
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
-#include <QCryptographicHash>
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <semaphore>
+#include <thread>
 #include <vector>
+
+namespace {
+
+struct DigestContextFree {
+  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+
+// Reads the file's next 1 MiB chunk on a thread of its own while the caller
+// hashes the previous one: from a disk the reading and the hashing overlap,
+// and even from the page cache the copy is a tenth of the time.
+class ChunkReadAhead {
+ public:
+  static constexpr std::int64_t kStopped = std::numeric_limits<std::int64_t>::min();
+  struct Chunk {
+    const char* bytes;
+    std::int64_t size;  // bytes read, 0 at the end, -errno, or kStopped
+  };
+
+  ChunkReadAhead(FileReader& reader, std::stop_token stop)
+      : reader_(reader), stop_(std::move(stop)), thread_([this] { readAll(); }) {}
+
+  ~ChunkReadAhead() {
+    // The reader may wait for a buffer the caller gave up on.
+    quit_.store(true, std::memory_order_relaxed);
+    free_[0].release();
+    free_[1].release();
+  }
+
+  ChunkReadAhead(const ChunkReadAhead&) = delete;
+  ChunkReadAhead& operator=(const ChunkReadAhead&) = delete;
+
+  // The next chunk, waiting for it; stays the caller's until done().
+  Chunk next() {
+    full_[turn_].acquire();
+    return {buffers_[turn_].data(), sizes_[turn_]};
+  }
+
+  // Hands the current chunk's buffer back to the reader.
+  void done() {
+    free_[turn_].release();
+    turn_ ^= 1;
+  }
+
+ private:
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+  void readAll() {
+    for (int turn = 0;; turn ^= 1) {
+      free_[turn].acquire();
+      if (quit_.load(std::memory_order_relaxed)) return;
+      std::int64_t n = kStopped;
+      if (!stop_.stop_requested()) n = reader_.read(buffers_[turn].data(), kChunkBytes);
+      sizes_[turn] = n;
+      full_[turn].release();
+      if (n <= 0) return;  // the end, an error or a stop: the caller reads no further
+    }
+  }
+
+  FileReader& reader_;
+  std::stop_token stop_;
+  std::array<std::vector<char>, 2> buffers_{std::vector<char>(kChunkBytes), std::vector<char>(kChunkBytes)};
+  std::array<std::int64_t, 2> sizes_{};
+  // Up to 2: the destructor may release a buffer that is already free.
+  std::array<std::counting_semaphore<2>, 2> free_{std::counting_semaphore<2>(1),
+                                                  std::counting_semaphore<2>(1)};
+  std::array<std::binary_semaphore, 2> full_{std::binary_semaphore(0), std::binary_semaphore(0)};
+  std::atomic<bool> quit_{false};
+  int turn_ = 0;
+  std::jthread thread_;  // last: started once everything above is made, joined first
+};
+
+std::string HexOf(const unsigned char* bytes, unsigned int size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(std::size_t{size} * 2, '0');
+  for (unsigned int i = 0; i < size; ++i) {
+    text[2 * i] = kDigits[bytes[i] >> 4];
+    text[2 * i + 1] = kDigits[bytes[i] & 15];
+  }
+  return text;
+}
+
+}  // namespace
 
 Md5Result Md5OfFile(const std::string& path, FileSystem& fs, std::stop_token stop) {
   Md5Result result;
@@ -20,23 +109,36 @@ Md5Result Md5OfFile(const std::string& path, FileSystem& fs, std::stop_token sto
   }
   auto reader = fs.openRead(path, result.Error);
   if (!reader) return result;
-  QCryptographicHash hash(QCryptographicHash::Md5);
-  std::vector<char> buffer(std::size_t{1} << 20);
+  // libcrypto's MD5 is written in assembly for this processor, about a
+  // tenth faster than a portable one; a gigabyte is seconds of waiting.
+  const std::unique_ptr<EVP_MD_CTX, DigestContextFree> hash(EVP_MD_CTX_new());
+  if (!hash || EVP_DigestInit_ex(hash.get(), EVP_md5(), nullptr) != 1) {
+    result.Error = ENOMEM;
+    return result;
+  }
+  ChunkReadAhead chunks(*reader, stop);
   for (;;) {
-    if (stop.stop_requested()) {
+    const ChunkReadAhead::Chunk chunk = chunks.next();
+    if (chunk.size == ChunkReadAhead::kStopped) {
       result.Cancelled = true;
       return result;
     }
-    const std::int64_t n = reader->read(buffer.data(), buffer.size());
-    if (n < 0) {
-      result.Error = static_cast<int>(-n);
+    if (chunk.size < 0) {
+      result.Error = static_cast<int>(-chunk.size);
       return result;
     }
-    if (n == 0) break;
-    hash.addData(QByteArrayView(buffer.data(), static_cast<qsizetype>(n)));
+    if (chunk.size == 0) break;
+    EVP_DigestUpdate(hash.get(), chunk.bytes, static_cast<std::size_t>(chunk.size));
+    chunks.done();
+  }
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_DigestFinal_ex(hash.get(), digest, &size) != 1) {
+    result.Error = ENOMEM;
+    return result;
   }
   result.Ok = true;
-  result.Digest = hash.result().toHex().toStdString();
+  result.Digest = HexOf(digest, size);
   return result;
 }
 

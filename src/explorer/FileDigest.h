@@ -15,7 +15,8 @@ struct Md5Result {
   bool Cancelled = false;   // stopped through the stop token: no digest
 };
 
-// The MD5 digest (RFC 1321) of the whole file, read in 1 MiB chunks. The
+// The MD5 digest (RFC 1321) of the whole file, read in 1 MiB chunks, the
+// next one read on a second thread while the last is hashed. The
 // caller offers it for existing files only (PathSize >= 0). Only regular
 // files are read: a named pipe would block the window for good, a device
 // such as /dev/zero would never end. A large file takes seconds: the window

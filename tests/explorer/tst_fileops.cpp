@@ -29,6 +29,7 @@ class TestFileOps : public QObject {
   void md5_data();
   void md5();
   void md5ReadError();
+  void md5StoppedWhileReading();
   void newTextFile();
   void newTextFileKeepsExisting();
   void newFolder();
@@ -249,6 +250,13 @@ void TestFileOps::md5ReadError() {
   QVERIFY(message.contains(QStringLiteral("cannot be read")));
   QVERIFY(message.contains(QStringLiteral("Input/output error")));
 
+  // A failure chunks into the file, after some were read ahead and hashed.
+  const std::string large = tree.file("large", std::string((1 << 22) + 5, 'y'));
+  fs.readFailsAfter = (1 << 21) + (1 << 19);
+  const Md5Result late = Md5OfFile(large, fs);
+  QVERIFY(!late.Ok && late.Digest.empty());
+  QCOMPARE(late.Error, EIO);
+
   // A named pipe is never opened: reading it would wait for a writer.
   const std::string pipe = tree.path("pipe");
   QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
@@ -264,6 +272,52 @@ void TestFileOps::md5ReadError() {
   stop.request_stop();
   const Md5Result stopped = Md5OfFile(file, RealFileSystem(), stop.get_token());
   QVERIFY(!stopped.Ok && stopped.Cancelled && stopped.Digest.empty());
+}
+
+namespace {
+
+// Reads the real files and asks the hashing to stop at the second read, as
+// the window does when it closes in the middle of a large file.
+class StopsAtSecondRead final : public FileSystem {
+ public:
+  std::stop_source stop;
+  int reads = 0;
+
+  int renameNoReplace(const std::string& from, const std::string& to) override {
+    return RealFileSystem().renameNoReplace(from, to);
+  }
+  int removeAt(int dirFd, const char* name, bool folder) override {
+    return RealFileSystem().removeAt(dirFd, name, folder);
+  }
+  std::unique_ptr<FileReader> openRead(const std::string& path, int& error) override {
+    class Reader final : public FileReader {
+     public:
+      Reader(std::unique_ptr<FileReader> real, StopsAtSecondRead& owner)
+          : real_(std::move(real)), owner_(owner) {}
+      std::int64_t read(char* buffer, std::size_t size) override {
+        if (++owner_.reads == 2) owner_.stop.request_stop();
+        return real_->read(buffer, size);
+      }
+
+     private:
+      std::unique_ptr<FileReader> real_;
+      StopsAtSecondRead& owner_;
+    };
+    auto real = RealFileSystem().openRead(path, error);
+    return real ? std::make_unique<Reader>(std::move(real), *this) : nullptr;
+  }
+};
+
+}  // namespace
+
+void TestFileOps::md5StoppedWhileReading() {
+  Tree tree;
+  const std::string file = tree.file("f", std::string(std::size_t{1} << 23, 'z'));
+  StopsAtSecondRead fs;
+  const Md5Result stopped = Md5OfFile(file, fs, fs.stop.get_token());
+  QVERIFY(!stopped.Ok && stopped.Cancelled && stopped.Digest.empty());
+  // No read after the stop: a closing window waits for at most one chunk.
+  QCOMPARE(fs.reads, 2);
 }
 
 void TestFileOps::newTextFile() {
