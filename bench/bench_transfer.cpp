@@ -13,9 +13,9 @@
 // window saves it; the exported HTML, written as the export writes it), as
 //   BENCH import_10k ms=<median> ref_ms=<median of the save> ratio=<ms / ref_ms>
 //   BENCH export_1m ...
-// (medians of seven runs after a warm-up). The import also makes its backup,
-// the old links.txt kept under a second name: its own time is printed below
-// the import's line.
+// (medians of seven runs of each after a warm-up, the job's and the save's
+// taken in turns). The import also makes its backup, the old links.txt kept
+// under a second name: its own time is printed below the import's line.
 // Run by hand: bench_transfer [existing lines] [bookmarks] [export lines]
 
 #include <dirent.h>
@@ -30,6 +30,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandRun.h"
@@ -78,6 +79,26 @@ double MedianMs(const std::function<void()>& prepare, const std::function<void()
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+// The medians of kRuns runs of `job` and of `ref`, taken in turns after one
+// untimed run of each, so that a slow spell of the machine falls on both.
+// `prepare` (untimed) comes before each run of `job`.
+std::pair<double, double> InterleavedMedianMs(const std::function<void()>& prepare,
+                                              const std::function<void()>& job,
+                                              const std::function<void()>& ref) {
+  prepare();
+  job();
+  ref();
+  std::vector<double> jobTimes, refTimes;
+  for (int run = 0; run < kRuns; ++run) {
+    prepare();
+    jobTimes.push_back(WallMsOf(job));
+    refTimes.push_back(WallMsOf(ref));
+  }
+  std::sort(jobTimes.begin(), jobTimes.end());
+  std::sort(refTimes.begin(), refTimes.end());
+  return {jobTimes[jobTimes.size() / 2], refTimes[refTimes.size() / 2]};
 }
 
 void PrintBench(const char* name, double ms, double refMs) {
@@ -244,9 +265,13 @@ int main(int argc, char** argv) {
     RemoveBackups(programDir);
     if (!WriteLinksFile(linksPath, existing, false).ok()) std::exit(1);
   };
-  const double jobMs = MedianMs(freshLinks, [&] { RunJob(programDir, {"--import", htmlPath}); });
+  // The reference saves the links.txt an import leaves, as the window would.
+  const auto runImport = [&] { RunJob(programDir, {"--import", htmlPath}); };
+  freshLinks();
+  runImport();
   const LinksReadResult imported = ReadLinksFile(linksPath);
-  const double importRefMs = MedianMs([] {}, [&] { WriteLinksFile(linksPath, imported.lines, false); });
+  const auto [jobMs, importRefMs] =
+      InterleavedMedianMs(freshLinks, runImport, [&] { WriteLinksFile(linksPath, imported.lines, false); });
   PrintBench("import_10k", jobMs, importRefMs);
   std::time_t backupTime = std::time(nullptr);
   const double backupMs = MedianMs([&] { RemoveBackups(programDir); },
@@ -258,15 +283,17 @@ int main(int argc, char** argv) {
   RemoveBackups(programDir);
   if (!WriteLinksFile(linksPath, big, false).ok()) return 1;
   const std::string exportPath = programDir + "exported.html";
-  const double exportMs = MedianMs([] {}, [&] { RunJob(programDir, {"--export", exportPath}); });
   const std::string exportedHtml = BookmarkHtml(big);
-  const double exportRefMs =
-      MedianMs([] {},
-               [&] {
-                 AtomicFile file(exportPath);
-                 if (!file.open() || !file.write(exportedHtml) || !file.commit(AtomicFile::Existing::Replace))
-                   std::exit(1);
-               });
+  const auto [exportMs, exportRefMs] = InterleavedMedianMs(
+      [] {},
+      [&] {
+        RunJob(programDir, {"--export", exportPath});
+      },
+      [&] {
+        AtomicFile file(exportPath);
+        if (!file.open() || !file.write(exportedHtml) || !file.commit(AtomicFile::Existing::Replace))
+          std::exit(1);
+      });
   PrintBench("export_1m", exportMs, exportRefMs);
 
   RemoveBackups(programDir);

@@ -248,10 +248,12 @@ std::vector<bool> ReadLinePaths::foundAmong(const ImportCandidates& candidates) 
   std::vector<bool> found(candidates.size());
   size_t nextWide = 0;
   for (size_t i = 0; i < lines_.size(); ++i) {
-    const bool wide = nextWide < wide_.size() && wide_[nextWide].first == i;
-    const std::string_view path = wide ? std::string_view(wide_[nextWide++].second) : PathField(lines_[i]);
-    const int candidate = candidates.find(hashes_[i], [path, wide](std::string_view upper) {
-      return wide ? path == upper : EqualsFoldedAscii(path, upper);
+    const std::string* wide = nullptr;
+    if (nextWide < wide_.size() && wide_[nextWide].first == i) wide = &wide_[nextWide++].second;
+    // The line itself is looked at only when a candidate's hash matches:
+    // most paths are told apart by their hash alone.
+    const int candidate = candidates.find(hashes_[i], [this, i, wide](std::string_view upper) {
+      return wide ? *wide == upper : EqualsFoldedAscii(PathField(lines_[i]), upper);
     });
     if (candidate >= 0) found[static_cast<size_t>(candidate)] = true;
   }
