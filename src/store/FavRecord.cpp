@@ -1,24 +1,52 @@
 #include "store/FavRecord.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 
 #include "store/TextCase.h"
 
 namespace {
 constexpr char kCaret = '^';
+
+// The bytes of `word` equal to a caret, as their top bits; exact (no
+// borrow runs from one byte into the next).
+uint64_t CaretBytes(uint64_t word) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const uint64_t x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(kCaret));
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
 }  // namespace
 
 std::array<std::string_view, 5> SplitFavFields(std::string_view line) {
+  // The first five carets, found eight bytes a step: a line is read once,
+  // where a search per field would start over five times.
+  std::array<size_t, 5> carets;
+  size_t found = 0;
+  const char* p = line.data();
+  const size_t n = line.size();
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n && found < carets.size(); i += 8) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      for (uint64_t hits = CaretBytes(word); hits != 0 && found < carets.size(); hits &= hits - 1)
+        carets[found++] = i + static_cast<size_t>(std::countr_zero(hits) / 8);
+    }
+  }
+  for (; i < n && found < carets.size(); ++i)
+    if (p[i] == kCaret) carets[found++] = i;
+
   std::array<std::string_view, 5> fields;
   size_t start = 0;
-  for (auto& field : fields) {
-    const size_t caret = line.find(kCaret, start);
-    if (caret == std::string_view::npos) {
-      field = line.substr(start);
+  for (size_t k = 0; k < fields.size(); ++k) {
+    if (k == found) {
+      fields[k] = line.substr(start);
       break;
     }
-    field = line.substr(start, caret - start);
-    start = caret + 1;
+    fields[k] = line.substr(start, carets[k] - start);
+    start = carets[k] + 1;
   }
   return fields;
 }

@@ -54,6 +54,17 @@ void TestFavRecord::splitFields_data() {
                                               "23.04.02 10:00:00"};
   QTest::newRow("invalid utf-8 kept")
       << QByteArray("\xff\xfe^\xc3") << QList<QByteArray>{"\xff\xfe", "\xc3", "", "", ""};
+  // Lines are searched for carets eight bytes at a time.
+  QTest::newRow("six carets in the first eight bytes")
+      << QByteArray("a^b^c^^^^longer text") << QList<QByteArray>{"a", "b", "c", "", ""};
+  QTest::newRow("carets on both sides of each eight")
+      << QByteArray("1234567^^abcdefg^^2345678^x")
+      << QList<QByteArray>{"1234567", "", "abcdefg", "", "2345678"};
+  QTest::newRow("bytes next to a caret's value")
+      << QByteArray("\x5d\x5f]_~^\x1e\xde^") << QList<QByteArray>{"\x5d\x5f]_~", "\x1e\xde", "", "", ""};
+  QTest::newRow("the last caret in the tail")
+      << QByteArray("https://example.org/a^tag^1^23.04.01 09:05:07^d")
+      << QList<QByteArray>{"https://example.org/a", "tag", "1", "23.04.01 09:05:07", "d"};
 }
 
 void TestFavRecord::splitFields() {
