@@ -1,6 +1,8 @@
 #include "transfer/DateText.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 constexpr std::time_t kEarliestBookmark = 631152000;  // 1990-01-01 00:00:00 UTC
@@ -9,13 +11,23 @@ constexpr int64_t kLargestSeconds = 100000000000;          // 1e11 s: year 5138
 constexpr int64_t kLargestMilliseconds = 100000000000000;  // 1e14 ms
 constexpr size_t kMostDigits = 18;                         // fits int64_t
 
-bool TwoDigits(std::string_view text, size_t at, int* value) {
-  const char high = text[at];
-  const char low = text[at + 1];
-  if (high < '0' || high > '9' || low < '0' || low > '9') return false;
-  *value = (high - '0') * 10 + (low - '0');
-  return true;
+// Eight bytes of `text` from `at`, the first in the lowest bits.
+uint64_t LittleEndianWord(std::string_view text, size_t at) {
+  uint64_t word;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
 }
+
+// Whether all eight bytes of `word` are the digits 0–9.
+bool EightDigits(uint64_t word) {
+  constexpr uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ULL;
+  return ((word & kHighNibbles) | (((word + 0x0606060606060606ULL) & kHighNibbles) >> 4)) ==
+         0x3333333333333333ULL;
+}
+
+// Byte `i` of `word`.
+int ByteOf(uint64_t word, int i) { return static_cast<int>((word >> (8 * i)) & 0xFF); }
 
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -49,23 +61,48 @@ void AppendDateText(std::string& out, std::time_t t) {
 
 std::optional<std::time_t> ParseDateText(std::string_view text) { return DateTextReader().read(text); }
 
-std::optional<std::time_t> DateTextReader::read(std::string_view text) {
-  // yy.mm.dd hh:mm:ss
-  if (text.size() != 17 || text[2] != '.' || text[5] != '.' || text[8] != ' ' || text[11] != ':' ||
-      text[14] != ':')
-    return std::nullopt;
-  int yy = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!TwoDigits(text, 0, &yy) || !TwoDigits(text, 3, &month) || !TwoDigits(text, 6, &day) ||
-      !TwoDigits(text, 9, &hour) || !TwoDigits(text, 12, &minute) || !TwoDigits(text, 15, &second))
-    return std::nullopt;
+bool DateTextReader::read(std::string_view text, std::time_t* result) {
+  // yy.mm.dd hh:mm:ss, read as two words and a byte: the separators where
+  // they belong and digits everywhere else, checked a word at a time.
+  if (text.size() != 17) return false;
+  constexpr uint64_t kDateSeparators = 0x0000FF0000FF0000ULL;  // "yy.mm.dd"
+  constexpr uint64_t kTimeSeparators = 0x00FF0000FF0000FFULL;  // " hh:mm:s"
+  constexpr uint64_t kZeros = 0x3030303030303030ULL;
+  const uint64_t date = LittleEndianWord(text, 0);
+  const uint64_t time = LittleEndianWord(text, 8);
+  if ((date & kDateSeparators) != (0x00002E00002E0000ULL) ||
+      (time & kTimeSeparators) != 0x003A00003A000020ULL)
+    return false;
+  const uint64_t dateDigits = (date & ~kDateSeparators) | (kZeros & kDateSeparators);
+  const uint64_t timeDigits = (time & ~kTimeSeparators) | (kZeros & kTimeSeparators);
+  const char lastDigit = text[16];
+  if (!EightDigits(dateDigits) || !EightDigits(timeDigits) || lastDigit < '0' || lastDigit > '9')
+    return false;
+  const uint64_t d = dateDigits - kZeros;
+  const uint64_t t = timeDigits - kZeros;
+  const int yy = ByteOf(d, 0) * 10 + ByteOf(d, 1);
+  const int month = ByteOf(d, 3) * 10 + ByteOf(d, 4);
+  const int day = ByteOf(d, 6) * 10 + ByteOf(d, 7);
+  const int hour = ByteOf(t, 1) * 10 + ByteOf(t, 2);
+  const int minute = ByteOf(t, 4) * 10 + ByteOf(t, 5);
+  const int second = ByteOf(t, 7) * 10 + (lastDigit - '0');
   const int year = yy >= 70 ? 1900 + yy : 2000 + yy;
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
-      second > 59)
-    return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || (day > 28 && day > DaysInMonth(year, month)) || hour > 23 ||
+      minute > 59 || second > 59)
+    return false;
 
   const int64_t key = ((int64_t{year} * 100 + month) * 100 + day) * 100 + hour;
-  // Dates next to each other in a list often share their hour.
-  if (key == lastKey_) return lastStart_ + minute * 60 + second;
+  Hour& recent = recent_[static_cast<size_t>(key) % recent_.size()];
+  if (recent.key != key) {
+    std::time_t start = 0;
+    if (!hourStart(key, year, month, day, hour, &start)) return false;
+    recent = Hour{key, start};
+  }
+  *result = recent.start + minute * 60 + second;
+  return true;
+}
+
+bool DateTextReader::hourStart(int64_t key, int year, int month, int day, int hour, std::time_t* start) {
   auto found = hourStarts_.find(key);
   if (found == hourStarts_.end()) {
     std::tm local{};
@@ -74,13 +111,12 @@ std::optional<std::time_t> DateTextReader::read(std::string_view text) {
     local.tm_mday = day;
     local.tm_hour = hour;
     local.tm_isdst = -1;
-    const std::time_t start = std::mktime(&local);
-    if (start == static_cast<std::time_t>(-1)) return std::nullopt;
-    found = hourStarts_.emplace(key, start).first;
+    const std::time_t t = std::mktime(&local);
+    if (t == static_cast<std::time_t>(-1)) return false;
+    found = hourStarts_.emplace(key, t).first;
   }
-  lastKey_ = key;
-  lastStart_ = found->second;
-  return found->second + minute * 60 + second;
+  *start = found->second;
+  return true;
 }
 
 std::optional<std::time_t> ParseBookmarkTime(std::string_view text, std::time_t now) {

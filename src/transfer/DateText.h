@@ -2,6 +2,7 @@
 // The date text of links.txt ("yy.mm.dd hh:mm:ss", local time) to and from
 // the seconds since 1970 that bookmark files carry.
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <optional>
@@ -27,12 +28,26 @@ std::optional<std::time_t> ParseDateText(std::string_view text);
 // change may come out half an hour off.
 class DateTextReader {
  public:
-  std::optional<std::time_t> read(std::string_view text);
+  std::optional<std::time_t> read(std::string_view text) {
+    std::time_t t = 0;
+    return read(text, &t) ? std::optional<std::time_t>(t) : std::nullopt;
+  }
+  // The same into `*t`, for a caller that reads millions: false for a text
+  // that names no moment.
+  bool read(std::string_view text, std::time_t* t);
 
  private:
+  // The first second of the hour, asking the time zone the first time.
+  bool hourStart(int64_t key, int year, int month, int day, int hour, std::time_t* start);
+
+  struct Hour {
+    int64_t key = -1;  // yyyymmddhh
+    std::time_t start = 0;
+  };
   std::unordered_map<int64_t, std::time_t> hourStarts_;  // yyyymmddhh -> its first second
-  int64_t lastKey_ = -1;                                 // the hour asked last, and its start
-  std::time_t lastStart_ = 0;
+  // The hours met last, by their key's low bits: a line's two dates, and
+  // the lines about it, mostly fall in a few hours.
+  std::array<Hour, 64> recent_{};
 };
 
 // An ADD_DATE or LAST_MODIFIED value: decimal seconds since 1970 or, as some

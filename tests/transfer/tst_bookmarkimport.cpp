@@ -431,6 +431,11 @@ void TestBookmarkImport::parseDateText_data() {
   QTest::newRow("other separators") << QByteArray("23-01-01 12:00:00") << qint64(-1) << QByteArray();
   QTest::newRow("trailing text") << QByteArray("23.01.01 12:00:00 ") << qint64(-1) << QByteArray();
   QTest::newRow("signs") << QByteArray("+3.01.01 12:00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("a letter in the date") << QByteArray("23.0a.01 12:00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("a colon for a digit") << QByteArray("23.01.01 1::00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("a high byte before a 9") << QByteArray("23.01.01 \xff" "9:00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("no digit last") << QByteArray("23.01.01 12:00:0x") << qint64(-1) << QByteArray();
+  QTest::newRow("T between date and time") << QByteArray("23.01.01T12:00:00") << qint64(-1) << QByteArray();
   QTest::newRow("empty") << QByteArray("") << qint64(-1) << QByteArray();
 }
 
