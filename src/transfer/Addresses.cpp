@@ -1,5 +1,7 @@
 #include "transfer/Addresses.h"
 
+#include <cstring>
+
 #include "transfer/HtmlText.h"
 
 namespace {
@@ -52,12 +54,12 @@ std::optional<std::string> LocalPathOf(std::string_view fileAddress) {
 }
 
 std::string FileAddressOf(std::string_view path) {
-  std::string address;
-  AppendFileAddress(address, path);
+  std::string address(kFileAddressRoom + 3 * path.size(), '\0');
+  address.resize(static_cast<size_t>(PutFileAddress(address.data(), path) - address.data()));
   return address;
 }
 
-void AppendFileAddress(std::string& out, std::string_view path) {
-  out += "file://";
-  AppendPercentEncodedPath(out, path);
+char* PutFileAddress(char* out, std::string_view path) {
+  std::memcpy(out, "file://", kFileAddressRoom);
+  return PutPercentEncodedPath(out + kFileAddressRoom, path);
 }

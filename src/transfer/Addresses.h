@@ -21,5 +21,7 @@ std::optional<std::string> LocalPathOf(std::string_view fileAddress);
 // "file://" and the absolute path percent-encoded: LocalPathOf gives the
 // path back byte for byte.
 std::string FileAddressOf(std::string_view path);
-// The same, appended to `out`.
-void AppendFileAddress(std::string& out, std::string_view path);
+// The same, written at `out`: at most kFileAddressRoom + 3 bytes for each
+// byte of `path`. Returns the end of what it wrote.
+constexpr size_t kFileAddressRoom = 7;  // "file://"
+char* PutFileAddress(char* out, std::string_view path);

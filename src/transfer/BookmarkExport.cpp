@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <future>
+#include <new>
 
 #include "store/FavRecord.h"
 #include "store/LargeMemory.h"
@@ -29,17 +31,24 @@ constexpr std::string_view kHead =
     "<DL><p>\n";
 constexpr std::string_view kTail = "</DL><p>\n";
 
-void AppendDate(std::string& out, std::string_view attribute, std::string_view dateText,
-                DateTextReader& dates) {
-  const std::optional<std::time_t> t = dates.read(dateText);
-  if (!t) return;
-  out += ' ';
-  out += attribute;
-  out += "=\"";
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(*t)).ptr;
-  out.append(digits, static_cast<size_t>(end - digits));
-  out += '"';
+// Copies `text` to `out`; returns the end of the copy.
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// The longest date attribute: ` LAST_MODIFIED="` and twenty digits and `"`.
+constexpr size_t kDateRoom = 16 + 20 + 1;
+// An entry's bytes besides its address, tag and dates.
+constexpr size_t kEntryRoom = 17 + 1 + 1 + 5;
+
+char* PutDate(char* out, std::string_view attribute, std::string_view dateText, DateTextReader& dates) {
+  std::time_t t = 0;
+  if (!dates.read(dateText, &t)) return out;
+  out = Put(out, attribute);
+  out = std::to_chars(out, out + 20, static_cast<long long>(t)).ptr;
+  *out++ = '"';
+  return out;
 }
 
 enum class Exported { No, WebAddress, LocalPath };
@@ -53,52 +62,63 @@ Exported HowExported(const std::array<std::string_view, 5>& fields) {
   return path.starts_with('/') ? Exported::LocalPath : Exported::No;
 }
 
-void AppendEntry(std::string& out, const std::array<std::string_view, 5>& fields, Exported how,
-                 DateTextReader& dates) {
-  const std::string_view path = fields[0];
-  out += "    <DT><A HREF=\"";
-  if (how == Exported::WebAddress) {
-    AppendHtmlEscaped(out, path);
-  } else {
-    AppendFileAddress(out, path);  // percent-encoded: nothing left to escape
-  }
-  out += '"';
-  AppendDate(out, "ADD_DATE", fields[3], dates);
-  AppendDate(out, "LAST_MODIFIED", fields[4], dates);
-  out += '>';
-  AppendHtmlEscaped(out, fields[1]);
-  out += "</A>\n";
+// The most an entry can take for a line of `lineBytes` bytes.
+size_t EntryRoom(size_t lineBytes) {
+  return kEntryRoom + kFileAddressRoom + 2 * kDateRoom + kMostEscapedPerByte * lineBytes;
 }
-// The entry of one line of links.txt, if it has one.
-void AddLine(std::string& out, ExportCounts& counts, std::string_view line, DateTextReader& dates) {
+
+char* PutEntry(char* out, const std::array<std::string_view, 5>& fields, Exported how,
+               DateTextReader& dates) {
+  const std::string_view path = fields[0];
+  out = Put(out, "    <DT><A HREF=\"");
+  if (how == Exported::WebAddress)
+    out = PutHtmlEscaped(out, path);
+  else
+    out = PutFileAddress(out, path);  // percent-encoded: nothing left to escape
+  *out++ = '"';
+  out = PutDate(out, " ADD_DATE=\"", fields[3], dates);
+  out = PutDate(out, " LAST_MODIFIED=\"", fields[4], dates);
+  *out++ = '>';
+  out = PutHtmlEscaped(out, fields[1]);
+  return Put(out, "</A>\n");
+}
+
+// Adds the entry of one line of links.txt, if it has one, at the end of
+// `out`, written in place; false when there was no memory for it.
+bool AddLine(LargeBytes& out, ExportCounts& counts, std::string_view line, DateTextReader& dates) {
   const auto fields = SplitFavFields(line);
   const Exported how = HowExported(fields);
   if (how == Exported::No) {
     ++counts.leftOut;
-    return;
+    return true;
   }
-  AppendEntry(out, fields, how, dates);
+  const size_t room = EntryRoom(line.size());
+  if (out.capacity() - out.size() < room && !out.grow(std::max(2 * out.capacity(), out.size() + room)))
+    return false;
+  const char* end = PutEntry(out.data() + out.size(), fields, how, dates);
+  out.setSize(static_cast<size_t>(end - out.data()));
   ++counts.exported;
+  return true;
 }
 }  // namespace
 
 bool IsExportableLine(std::string_view line) { return HowExported(SplitFavFields(line)) != Exported::No; }
 
 ExportCounts WriteBookmarkHtml(const LineList& FavList, const std::function<bool(std::string_view)>& sink) {
-  std::string chunk;
-  chunk.reserve(kChunk + 4096);
-  chunk += kHead;
+  LargeBytes chunk(kChunk + EntryRoom(4096));
+  const auto text = [&chunk] { return std::string_view(chunk.data(), chunk.size()); };
+  chunk.append(kHead.data(), kHead.size());
   DateTextReader dates;
   ExportCounts counts;
   for (int i = 0; i < FavList.count(); ++i) {
-    AddLine(chunk, counts, FavList[i], dates);
+    if (!AddLine(chunk, counts, FavList[i], dates)) throw std::bad_alloc();
     if (chunk.size() >= kChunk) {
-      if (!sink(chunk)) return counts;
-      chunk.clear();
+      if (!sink(text())) return counts;
+      chunk.setSize(0);
     }
   }
-  chunk += kTail;
-  sink(chunk);
+  if (!chunk.append(kTail.data(), kTail.size())) throw std::bad_alloc();
+  sink(text());
   return counts;
 }
 
@@ -138,6 +158,10 @@ constexpr size_t kSplitBytes = 256 << 10;
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Where the whole lines of `bytes` end: after the last line end, or 0. A CR
 // as the last byte may be the first half of a CR LF, so it ends nothing yet.
 size_t WholeLinesEnd(std::string_view bytes) {
@@ -157,32 +181,78 @@ size_t LineEndFrom(std::string_view bytes, size_t from) {
   return (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? i + 2 : i + 1;
 }
 
-// What one thread makes of its half of each block. Each on cache lines of
+// What one thread makes of its part of each block. Each on cache lines of
 // its own: the two are written line by line, at once, from two processors.
 // The markup goes to a block in large pages (a page fault for every 4 KB of
-// it would cost as much as making it); each entry is made in a small text
-// first, which stays in the cache.
-struct alignas(64) HalfMarkup {
-  explicit HalfMarkup(size_t capacity) : html(capacity) {}
+// it would cost as much as making it), each entry written in place.
+struct alignas(64) PartMarkup {
+  explicit PartMarkup(size_t capacity) : html(capacity) {}
 
   LargeBytes html;
   ExportCounts counts;
   DateTextReader dates;  // the hours it has looked up, remembered
-  std::string entry;
-  bool full = false;  // no memory was left for the markup
+  bool full = false;     // no memory was left for the markup
+  double seconds = 0;    // the last make() took
 
   // The entries of the lines in `bytes`, each line whole.
   void make(std::string_view bytes) {
+    const auto start = std::chrono::steady_clock::now();
     html.setSize(0);
     counts = {};
     ForEachLineOf(bytes, [this](std::string_view line) {
-      entry.clear();
-      AddLine(entry, counts, line, dates);
-      if (!html.append(entry.data(), entry.size())) full = true;
+      if (!AddLine(html, counts, line, dates)) full = true;
     });
+    seconds = SecondsSince(start);
   }
   std::string_view text() const { return std::string_view(html.data(), html.size()); }
 };
+
+// Where to cut a block between the thread that reads and writes the file
+// and the one that only makes markup. The reading and writing take about
+// as long as making the markup, so the first thread makes less, or none:
+// after each block the cut moves to where both would have been done at
+// once, judged from the times of the blocks so far.
+class BlockCut {
+ public:
+  // The share of a block's lines the reading and writing thread makes.
+  double firstShare() const { return firstShare_; }
+
+  // One block of `bytes` was made in `makeSeconds` by both threads; the
+  // first one also spent `otherSeconds` reading and writing.
+  void learn(size_t bytes, double makeSeconds, double otherSeconds) {
+    if (bytes == 0 || makeSeconds <= 0) return;
+    // Balanced when other + make * share == make * (1 - share).
+    const double share = std::clamp(0.5 - otherSeconds / (2 * makeSeconds), 0.0, kMostShare);
+    firstShare_ = (firstShare_ + share) / 2;  // times vary from block to block
+  }
+
+ private:
+  static constexpr double kMostShare = 0.75;
+  double firstShare_ = 0.25;
+};
+
+// Reads up to `size` more bytes at the end of `block`, growing it when it
+// has no room; sets `atEnd` at the end of the file. An errno on failure.
+int ReadMore(int fd, LargeBytes& block, size_t size, bool& atEnd) {
+  if (block.capacity() - block.size() < size &&
+      !block.grow(std::max(2 * block.capacity(), block.size() + size)))
+    return ENOMEM;
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, block.data() + block.size() + got, size - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) {
+      atEnd = true;
+      break;
+    }
+    got += static_cast<size_t>(n);
+  }
+  block.setSize(block.size() + got);
+  return 0;
+}
 }  // namespace
 
 ExportResult ExportLinksFile(const std::string& linksPath, const std::string& path, size_t pieceBytes) {
@@ -211,68 +281,79 @@ ExportResult ExportLinksFile(const std::string& linksPath, const std::string& pa
     result.error = "Could not export to " + file.error();
     return result;
   }
-  // The file is read a block at a time. The whole lines of a block are cut
-  // in two at a line end; the second half is made into markup on a second
-  // thread while this one writes the previous block's second half, then
-  // makes and writes the first. The buffers are made once, at full size:
-  // memory given back while two threads run costs both of them a pause.
+  // The file is read a block at a time, into two buffers in turn. The whole
+  // lines of a block are cut in two at a line end; the second part is made
+  // into markup on a second thread while this one writes the previous
+  // block's second part, makes and writes the first, and reads the next
+  // block. The buffers are made once, at full size: memory given back while
+  // two threads run costs both of them a pause.
   const size_t blockBytes = std::max<size_t>(pieceBytes, 1);
-  LargeBytes pending(2 * blockBytes + 4096);  // read, not yet made into markup
-  bool started = false;
+  LargeBytes inputs[2] = {LargeBytes(2 * blockBytes + 4096), LargeBytes(2 * blockBytes + 4096)};
+  LargeBytes* block = &inputs[0];
+  LargeBytes* next = &inputs[1];
   bool atEnd = false;
-  HalfMarkup first(blockBytes);
-  HalfMarkup seconds[2] = {HalfMarkup(blockBytes), HalfMarkup(blockBytes)};
-  HalfMarkup* waiting = nullptr;  // a second half made, not yet written
+  if (const int error = ReadMore(fd, *block, blockBytes, atEnd); error != 0) return readError(error);
+  // A byte-order mark counts only at the very start of the file.
+  while (block->size() < kBom.size() && !atEnd)
+    if (const int error = ReadMore(fd, *block, blockBytes, atEnd); error != 0) return readError(error);
+  if (std::string_view(block->data(), block->size()).starts_with(kBom)) {
+    std::memmove(block->data(), block->data() + kBom.size(), block->size() - kBom.size());
+    block->setSize(block->size() - kBom.size());
+  }
+
+  PartMarkup first(blockBytes);
+  PartMarkup seconds[2] = {PartMarkup(blockBytes), PartMarkup(blockBytes)};
+  PartMarkup* waiting = nullptr;  // a second part made, not yet written
+  BlockCut cut;
   bool written = file.write(kHead);
-  const auto writeOut = [&](HalfMarkup& made) {
+  const auto writeOut = [&](PartMarkup& made) {
     written = written && file.write(made.text());
     result.counts.exported += made.counts.exported;
     result.counts.leftOut += made.counts.leftOut;
   };
-  while (written && !atEnd) {
-    if (pending.capacity() - pending.size() < blockBytes && !pending.grow(2 * pending.capacity()))
-      return readError(ENOMEM);
-    const ssize_t got = ::read(fd, pending.data() + pending.size(), blockBytes);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return readError(errno);
-    }
-    pending.setSize(pending.size() + static_cast<size_t>(got));
-    atEnd = got == 0;
-    std::string_view bytes(pending.data(), pending.size());
-    if (!started) {
-      // A byte-order mark counts only at the very start of the file.
-      if (bytes.size() < kBom.size() && !atEnd) continue;
-      if (bytes.starts_with(kBom)) {
-        std::memmove(pending.data(), pending.data() + kBom.size(), bytes.size() - kBom.size());
-        pending.setSize(bytes.size() - kBom.size());
-        bytes.remove_suffix(kBom.size());
-      }
-      started = true;
-    }
+  for (;;) {
+    const std::string_view bytes(block->data(), block->size());
     const size_t whole = atEnd ? bytes.size() : WholeLinesEnd(bytes);
-    if (whole == 0) continue;
+    if (whole == 0 && !atEnd) {
+      // A line longer than a block: read on.
+      if (const int error = ReadMore(fd, *block, blockBytes, atEnd); error != 0) return readError(error);
+      continue;
+    }
     const std::string_view lines = bytes.substr(0, whole);
-    const size_t half = lines.size() >= kSplitBytes ? LineEndFrom(lines, lines.size() / 2) : lines.size();
-    HalfMarkup& second = waiting == &seconds[0] ? seconds[1] : seconds[0];
+    const size_t split =
+        lines.size() >= kSplitBytes
+            ? LineEndFrom(lines, static_cast<size_t>(static_cast<double>(lines.size()) * cut.firstShare()))
+            : lines.size();
+    PartMarkup& second = waiting == &seconds[0] ? seconds[1] : seconds[0];
     std::future<void> making;
-    if (half < lines.size())
-      making = std::async(std::launch::async, [&second, rest = lines.substr(half)] { second.make(rest); });
+    if (split < lines.size())
+      making = std::async(std::launch::async, [&second, rest = lines.substr(split)] { second.make(rest); });
+    const auto start = std::chrono::steady_clock::now();
     if (waiting) writeOut(*waiting);
     waiting = nullptr;
-    first.make(lines.substr(0, half));
+    first.make(lines.substr(0, split));
     writeOut(first);
+    // The next block starts with the line that goes on past this one.
+    const bool last = atEnd;
+    int readFailure = 0;
+    if (!last) {
+      next->setSize(0);
+      if (!next->append(bytes.data() + whole, bytes.size() - whole)) readFailure = ENOMEM;
+      if (readFailure == 0) readFailure = ReadMore(fd, *next, blockBytes, atEnd);
+    }
+    const double ownSeconds = SecondsSince(start);
     if (making.valid()) {
       making.get();
       waiting = &second;
+      cut.learn(lines.size(), first.seconds + second.seconds, ownSeconds - first.seconds);
     }
     if (first.full || second.full) {
       result.error = "Could not export to " + path + ": " + std::strerror(ENOMEM);
       return result;
     }
-    // The start of a line that goes on in the next block.
-    std::memmove(pending.data(), pending.data() + whole, bytes.size() - whole);
-    pending.setSize(bytes.size() - whole);
+    if (readFailure != 0) return readError(readFailure);
+    if (last || !written) break;
+    std::swap(block, next);
   }
   if (waiting) writeOut(*waiting);
   if (!written || !file.write(kTail) || !file.commit(AtomicFile::Existing::Replace)) {

@@ -1,5 +1,6 @@
 #include "transfer/HtmlText.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -163,24 +164,38 @@ size_t FindMarkupCharacter(std::string_view text, size_t from, size_t end) {
     constexpr uint64_t kOnes = 0x0101010101010101ULL;
     constexpr uint64_t kHighs = 0x8080808080808080ULL;
     const auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    const auto firstHit = [&](uint64_t w) {
+      const uint64_t hits = zeroBytes(w ^ ('&' * kOnes)) | zeroBytes(w ^ ('<' * kOnes)) |
+                            zeroBytes(w ^ ('>' * kOnes)) | zeroBytes(w ^ ('"' * kOnes));
+      return hits == 0 ? size_t{8} : static_cast<size_t>(std::countr_zero(hits) / 8);
+    };
     for (; i + 8 <= end; i += 8) {
       uint64_t w;
       std::memcpy(&w, text.data() + i, 8);
-      const uint64_t hits = zeroBytes(w ^ ('&' * kOnes)) | zeroBytes(w ^ ('<' * kOnes)) |
-                            zeroBytes(w ^ ('>' * kOnes)) | zeroBytes(w ^ ('"' * kOnes));
-      if (hits != 0) return i + static_cast<size_t>(std::countr_zero(hits) / 8);
+      if (const size_t at = firstHit(w); at < 8) return i + at;
+    }
+    // The last few bytes: the word that ends with them, shifted so that
+    // zeros, which match none, take the place of the bytes before them.
+    if (i < end && end >= 8) {
+      uint64_t w;
+      std::memcpy(&w, text.data() + end - 8, 8);
+      return std::min(i + firstHit(w >> (8 * (8 - (end - i)))), end);
     }
   }
   for (; i < end; ++i)
-    if (!MarkupReference(text[i]).empty()) return i;
+    if (text[i] == '&' || text[i] == '<' || text[i] == '>' || text[i] == '"') return i;
   return end;
 }
 }  // namespace
 
-void AppendHtmlEscaped(std::string& out, std::string_view text) {
-  const auto edge = [&out](char c) {
-    if (c == ' ') out += "&#32;";
-    if (c == '\t') out += "&#9;";
+char* PutHtmlEscaped(char* out, std::string_view text) {
+  const auto put = [&out](const char* bytes, size_t size) {
+    std::memcpy(out, bytes, size);
+    out += size;
+  };
+  const auto edge = [&put](char c) {
+    if (c == ' ') put("&#32;", 5);
+    if (c == '\t') put("&#9;", 4);
   };
   const auto isEdgeSpace = [](char c) { return c == ' ' || c == '\t'; };
   size_t begin = 0;
@@ -192,15 +207,17 @@ void AppendHtmlEscaped(std::string& out, std::string_view text) {
     begin = 1;
   }
   if (spaceLast) --end;
-  // Runs of plain bytes are appended whole: most texts need no reference.
+  // Runs of plain bytes are copied whole: most texts need no reference.
   size_t run = begin;
   for (size_t i = FindMarkupCharacter(text, run, end); i < end; i = FindMarkupCharacter(text, run, end)) {
-    out.append(text.data() + run, i - run);
-    out += MarkupReference(text[i]);
+    put(text.data() + run, i - run);
+    const std::string_view reference = MarkupReference(text[i]);
+    put(reference.data(), reference.size());
     run = i + 1;
   }
-  out.append(text.data() + run, end - run);
+  put(text.data() + run, end - run);
   if (spaceLast) edge(text.back());
+  return out;
 }
 
 std::string PercentDecode(std::string_view text) {
@@ -217,18 +234,19 @@ std::string PercentDecode(std::string_view text) {
   return out;
 }
 
-void AppendPercentEncodedPath(std::string& out, std::string_view path) {
+char* PutPercentEncodedPath(char* out, std::string_view path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (const char c : path) {
     if (IsAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-      out += c;
+      *out++ = c;
     } else {
       const auto byte = static_cast<unsigned char>(c);
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
+      *out++ = '%';
+      *out++ = kHex[byte >> 4];
+      *out++ = kHex[byte & 0xF];
     }
   }
+  return out;
 }
 
 std::string_view TrimHtmlSpace(std::string_view text) {

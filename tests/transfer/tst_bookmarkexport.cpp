@@ -55,6 +55,7 @@ class TestBookmarkExport : public QObject {
   void wholeDocument();
   void entries_data();
   void entries();
+  void escapesAtEveryPlace();
   void exportable_data();
   void exportable();
   void roundTrip();
@@ -132,6 +133,26 @@ void TestBookmarkExport::entries() {
   const QByteArray html = QByteArray::fromStdString(BookmarkHtml(MakeList({line})));
   const QByteArray wanted = "<DL><p>\n    <DT>" + entry + "\n</DL><p>\n";
   QVERIFY2(html.endsWith(wanted), html.constData());
+}
+
+// Markup characters are looked for eight bytes at a time, the last few
+// bytes of a text apart: each is escaped wherever it stands.
+void TestBookmarkExport::escapesAtEveryPlace() {
+  const std::pair<char, QByteArray> marks[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+  for (int length = 1; length <= 24; ++length) {
+    for (int at = 0; at < length; ++at) {
+      for (const auto& [mark, reference] : marks) {
+        QByteArray tag(length, 'x');
+        tag[at] = mark;
+        QByteArray escaped = tag;
+        escaped.replace(at, 1, reference);
+        const QByteArray html =
+            QByteArray::fromStdString(BookmarkHtml(MakeList({"https://x.example/^" + tag})));
+        const QByteArray wanted = "\">" + escaped + "</A>\n";
+        QVERIFY2(html.contains(wanted), (tag + " gave " + html).constData());
+      }
+    }
+  }
 }
 
 void TestBookmarkExport::exportable_data() {
