@@ -65,12 +65,14 @@ void TestBookmarkOps::select(const std::string& tag) {
 
 void TestBookmarkOps::tagChangeIsStored() {
   select("docs");
+  const std::string before = NowText();
   QVERIFY(SetFavTag(f(), "reference"));
+  const std::string after = NowText();  // a busy machine may pass into the next second
   const FavRecord fav = w_->favWithTag("reference");
   QCOMPARE(fav.Path, std::string("https://a.example/"));
   QCOMPARE(fav.Count, std::string("9"));
   QCOMPARE(fav.DateA, std::string("23.03.01 10:00:00"));
-  QCOMPARE(fav.DateM, NowText());
+  QVERIFY2(fav.DateM == before || fav.DateM == after, fav.DateM.c_str());
   QVERIFY(w_->links().contains("https://a.example/^reference^9^23.03.01 10:00:00^"));
 }
 
