@@ -1,6 +1,7 @@
 #include "transfer/BookmarkImport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -13,18 +14,38 @@
 #include "transfer/HtmlText.h"
 
 namespace {
-// The line could not hold it (a caret, CR or LF), nor a path (NUL). One
-// pass of byte tests: the general character-set search costs far more.
-bool IsStorableAddress(std::string_view address) {
-  for (const char c : address)
-    if (c == '^' || c == '\r' || c == '\n' || c == '\0') return false;
-  return true;
+// Whether `text` holds a caret, CR or LF, or a NUL when `orNul`. Eight
+// bytes a step: XOR with a sought byte makes its matches zero, and the test
+// for zero bytes marks one at least wherever there is one.
+bool HasLineBreaking(std::string_view text, bool orNul) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighs = 0x8080808080808080ULL;
+  const auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  const auto any = [&](uint64_t w) {
+    return (zeroBytes(w ^ ('^' * kOnes)) | zeroBytes(w ^ ('\r' * kOnes)) | zeroBytes(w ^ ('\n' * kOnes)) |
+            (orNul ? zeroBytes(w) : 0)) != 0;
+  };
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    if (any(w)) return true;
+  }
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '^' || c == '\r' || c == '\n' || (orNul && c == '\0')) return true;
+  }
+  return false;
 }
+
+// The line could not hold it (a caret, CR or LF), nor a path (NUL).
+bool IsStorableAddress(std::string_view address) { return !HasLineBreaking(address, true); }
 
 // A caret, CR or LF would split or end the line; each becomes a space.
 void AppendField(std::string& out, std::string_view text) {
   const size_t start = out.size();
   out += text;
+  if (!HasLineBreaking(text, false)) return;
   for (size_t i = start; i < out.size(); ++i)
     if (out[i] == '^' || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
 }
@@ -68,24 +89,38 @@ bool IsAsciiText(std::string_view text) {
 }
 
 // A hash of bytes that can also be taken of ASCII text as if it were
-// upper-cased, without making the upper-cased copy. Eight bytes a step,
-// then mixed so that both halves of the result are usable.
+// upper-cased, without making the upper-cased copy. Sixteen bytes a step in
+// two lanes whose multiplications overlap; the last bytes in words that end
+// with the text; then mixed so that both halves of the result are usable.
 template <bool kUpperAscii>
 size_t HashBytes(std::string_view text) {
-  constexpr uint64_t kMul = 0x9E3779B97F4A7C15ULL;
-  uint64_t h = 0x243F6A8885A308D3ULL ^ text.size();
+  constexpr uint64_t kMul1 = 0x9E3779B97F4A7C15ULL;
+  constexpr uint64_t kMul2 = 0xC2B2AE3D27D4EB4FULL;
+  const auto word = [](const char* at) {
+    uint64_t w;
+    std::memcpy(&w, at, 8);
+    return kUpperAscii ? FoldAsciiWord(w) : w;
+  };
   const char* p = text.data();
   size_t left = text.size();
-  while (left > 0) {
-    uint64_t w = 0;
-    const size_t n = left < 8 ? left : 8;
-    std::memcpy(&w, p, n);
-    if (kUpperAscii) w = FoldAsciiWord(w);
-    h = (h ^ w) * kMul;
-    h ^= h >> 29;
-    p += n;
-    left -= n;
+  uint64_t h1 = 0x243F6A8885A308D3ULL ^ left;
+  uint64_t h2 = 0x13198A2E03707344ULL;
+  for (; left > 16; p += 16, left -= 16) {
+    h1 = (h1 ^ word(p)) * kMul1;
+    h2 = (h2 ^ word(p + 8)) * kMul2;
   }
+  if (left >= 8) {
+    h1 = (h1 ^ word(p)) * kMul1;
+    h2 = (h2 ^ word(p + left - 8)) * kMul2;
+  } else if (text.size() >= 8) {
+    // The last bytes, in the word that ends with them; zeros before them.
+    h1 = (h1 ^ (word(p + left - 8) >> (8 * (8 - left)))) * kMul1;
+  } else if (left > 0) {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, p, left);
+    h1 = (h1 ^ word(reinterpret_cast<const char*>(bytes))) * kMul1;
+  }
+  uint64_t h = h1 ^ std::rotl(h2, 32);
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdULL;
   h ^= h >> 33;
@@ -101,10 +136,10 @@ class CandidateReader {
   void add(const HtmlBookmark& bookmark) {
     const std::optional<std::string_view> path = pathOf(bookmark.href);
     if (!path) return;
-    const std::string upper = ToUpperUtf8(*path);
+    const std::string_view upper = upperOf(*path);
     const size_t hash = UpperPathHash(upper);
     if (const int earlier =
-            candidates_.find(hash, [&upper](std::string_view other) { return other == upper; });
+            candidates_.find(hash, [upper](std::string_view other) { return other == upper; });
         earlier >= 0) {
       candidates_.addRepeat(static_cast<size_t>(earlier));
       return;
@@ -120,12 +155,12 @@ class CandidateReader {
     line += "^0^";
     const size_t dateA = line.size();
     if (added)
-      AppendDateText(line, *added);
+      dates_.append(line, *added);
     else
       line += nowText_;
     line += '^';
     if (modified && modified != added)
-      AppendDateText(line, *modified);
+      dates_.append(line, *modified);
     else
       line.append(line, dateA, line.size() - 1 - dateA);
     candidates_.add(hash, upper, std::move(line));
@@ -134,6 +169,26 @@ class CandidateReader {
   ImportCandidates take() { return std::move(candidates_); }
 
  private:
+  // `path` upper-cased, valid until the next call. Most addresses are ASCII
+  // and are folded a word at a time into room reused from link to link.
+  std::string_view upperOf(std::string_view path) {
+    if (!IsAsciiText(path)) {
+      upper_ = ToUpperUtf8(path);
+      return upper_;
+    }
+    upper_.resize(path.size());
+    size_t i = 0;
+    for (; i + 8 <= path.size(); i += 8) {
+      uint64_t w;
+      std::memcpy(&w, path.data() + i, 8);
+      w = FoldAsciiWord(w);
+      std::memcpy(upper_.data() + i, &w, 8);
+    }
+    for (; i < path.size(); ++i)
+      upper_[i] = path[i] >= 'a' && path[i] <= 'z' ? static_cast<char>(path[i] - 32) : path[i];
+    return upper_;
+  }
+
   // The path to store for `href`, valid until the next call.
   std::optional<std::string_view> pathOf(std::string_view href) {
     if (href.empty()) return skip(ImportSkip::NoAddress);
@@ -161,6 +216,8 @@ class CandidateReader {
   std::time_t now_;
   std::string nowText_;
   std::string localPath_;  // room reused from link to link
+  std::string upper_;
+  DateTextWriter dates_;
   ImportCandidates candidates_;
 };
 

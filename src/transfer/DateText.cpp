@@ -34,6 +34,59 @@ int DaysInMonth(int year, int month) {
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
+template <int64_t kDivisor>
+int64_t FloorDiv(int64_t a) {
+  static_assert(kDivisor > 0);
+  return a / kDivisor - (a % kDivisor < 0);
+}
+
+// The calendar fields of `seconds` since 1970 counted in the zone's clock,
+// by the days-from-civil reckoning of the proleptic Gregorian calendar.
+std::tm CivilTime(int64_t seconds) {
+  const int64_t days = FloorDiv<86400>(seconds);
+  const int64_t ofDay = seconds - days * 86400;
+  const int64_t z = days + 719468;
+  const int64_t era = FloorDiv<146097>(z);
+  const int64_t dayOfEra = z - era * 146097;
+  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // from March
+  const int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+  std::tm fields{};
+  fields.tm_year = static_cast<int>(yearOfEra + era * 400 + (month <= 2) - 1900);
+  fields.tm_mon = static_cast<int>(month - 1);
+  fields.tm_mday = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+  fields.tm_hour = static_cast<int>(ofDay / 3600);
+  fields.tm_min = static_cast<int>(ofDay / 60 % 60);
+  fields.tm_sec = static_cast<int>(ofDay % 60);
+  return fields;
+}
+
+bool SameFields(const std::tm& a, const std::tm& b) {
+  return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
+         a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// yy.mm.dd hh:mm:ss, in one append.
+void AppendFields(std::string& out, const std::tm& local) {
+  char text[17];
+  const auto put = [&text](size_t at, int value) {
+    text[at] = static_cast<char>('0' + value / 10 % 10);
+    text[at + 1] = static_cast<char>('0' + value % 10);
+  };
+  put(0, local.tm_year % 100);
+  text[2] = '.';
+  put(3, local.tm_mon + 1);
+  text[5] = '.';
+  put(6, local.tm_mday);
+  text[8] = ' ';
+  put(9, local.tm_hour);
+  text[11] = ':';
+  put(12, local.tm_min);
+  text[14] = ':';
+  put(15, local.tm_sec);
+  out.append(text, sizeof text);
+}
 }  // namespace
 
 std::string DateTextOf(std::time_t t) {
@@ -46,17 +99,33 @@ void AppendDateText(std::string& out, std::time_t t) {
   // By hand: strftime asks for the time zone again on every call.
   std::tm local{};
   localtime_r(&t, &local);
-  auto put = [&out](char separator, int value) {
-    if (separator != 0) out += separator;
-    out += static_cast<char>('0' + value / 10 % 10);
-    out += static_cast<char>('0' + value % 10);
-  };
-  put(0, local.tm_year % 100);
-  put('.', local.tm_mon + 1);
-  put('.', local.tm_mday);
-  put(' ', local.tm_hour);
-  put(':', local.tm_min);
-  put(':', local.tm_sec);
+  AppendFields(out, local);
+}
+
+void DateTextWriter::append(std::string& out, std::time_t t) {
+  const int64_t hour = FloorDiv<3600>(t);
+  Hour& known = recent_[static_cast<uint64_t>(hour) % recent_.size()];
+  if (known.hour != hour) known = learn(hour);
+  if (!known.steady) {
+    AppendDateText(out, t);
+    return;
+  }
+  AppendFields(out, CivilTime(t + known.offset));
+}
+
+DateTextWriter::Hour DateTextWriter::learn(int64_t hour) {
+  Hour known;
+  known.hour = hour;
+  const std::time_t first = static_cast<std::time_t>(hour * 3600);
+  const std::time_t last = first + 3599;
+  std::tm atFirst{}, atLast{};
+  if (!localtime_r(&first, &atFirst) || !localtime_r(&last, &atLast)) return known;
+  known.offset = atFirst.tm_gmtoff;
+  // Worked out from the offset, both ends must read as the zone reads them.
+  known.steady = atFirst.tm_gmtoff == atLast.tm_gmtoff &&
+                 SameFields(CivilTime(first + known.offset), atFirst) &&
+                 SameFields(CivilTime(last + known.offset), atLast);
+  return known;
 }
 
 std::optional<std::time_t> ParseDateText(std::string_view text) { return DateTextReader().read(text); }

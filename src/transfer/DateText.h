@@ -14,6 +14,26 @@
 std::string DateTextOf(std::time_t t);
 void AppendDateText(std::string& out, std::time_t t);
 
+// AppendDateText for many moments, as an import writes two per bookmark:
+// the time zone is asked about each hour met twice (its first and last
+// second), and within an hour that keeps one offset from UTC the text is
+// worked out from that offset. An hour in which the clocks change, or in
+// which the zone's own reckoning differs from that (leap seconds), is asked
+// about each moment, as AppendDateText does.
+class DateTextWriter {
+ public:
+  void append(std::string& out, std::time_t t);
+
+ private:
+  struct Hour {
+    int64_t hour = INT64_MIN;  // since 1970, in UTC
+    long offset = 0;           // seconds east of UTC, all that hour
+    bool steady = false;       // one offset all the hour long
+  };
+  Hour learn(int64_t hour);
+  std::array<Hour, 64> recent_{};  // by the hour's low bits
+};
+
 // The moment a date text names in local time. Two-digit years 70–99 are
 // 1970–1999, 00–69 are 2000–2069, the years the text can have come from.
 // Anything but exactly that shape with a real calendar date and time of day

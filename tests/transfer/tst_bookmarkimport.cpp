@@ -63,8 +63,11 @@ class TestBookmarkImport : public QObject {
   void browserExports();
   void hugeIconIsScannedNotCopied();
   void repeatsFoundAmongThousands();
+  void foundWhateverTheLength();
   void parseDateText_data();
   void parseDateText();
+  void dateTextWriter_data();
+  void dateTextWriter();
 };
 
 void TestBookmarkImport::quirks_data() {
@@ -408,6 +411,36 @@ void TestBookmarkImport::repeatsFoundAmongThousands() {
   QCOMPARE(result.skipped[static_cast<size_t>(ImportSkip::RepeatedInFile)], result.added);
 }
 
+// Paths are hashed sixteen bytes a step with their last bytes apart, as
+// written in the list and upper-cased in the file: an address of any length
+// is found in either case, among lines read from links.txt or in FavList.
+void TestBookmarkImport::foundWhateverTheLength() {
+  QByteArray links;
+  std::vector<std::string> lines;
+  LineList existing;
+  for (int length = 0; length <= 40; ++length) {
+    const QByteArray name(length, 'x');
+    for (const QByteArray& path : {"/" + name, "http://" + name + ".example/" + name}) {
+      links += "<DT><A HREF=\"" + (path.startsWith('/') ? "FILE://" + path.toUpper() : path.toUpper()) +
+               "\">T</A>\n";
+      lines.push_back(Bytes(path + "^x"));
+      existing.append(lines.back());
+    }
+  }
+  // A wide character upper-cased one way in the list and the other in the file.
+  links += "<DT><A HREF=\"http://example/STRASSE-\xc3\x84\">T</A>\n";
+  lines.push_back(
+      "http://example/stra\xc3\x9f"
+      "e-\xc3\xa4^x");
+  existing.append(lines.back());
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  for (const ImportResult& result : {ImportBookmarkHtml(Bytes(Doc(links)), views, kNow),
+                                     ImportBookmarkHtml(Bytes(Doc(links)), existing, kNow)}) {
+    QCOMPARE(result.added, 0);
+    QCOMPARE(result.alreadyThere, static_cast<int>(lines.size()));
+  }
+}
+
 void TestBookmarkImport::parseDateText_data() {
   QTest::addColumn<QByteArray>("text");
   QTest::addColumn<qint64>("seconds");       // -1: unreadable, -2: either of two
@@ -433,7 +466,10 @@ void TestBookmarkImport::parseDateText_data() {
   QTest::newRow("signs") << QByteArray("+3.01.01 12:00:00") << qint64(-1) << QByteArray();
   QTest::newRow("a letter in the date") << QByteArray("23.0a.01 12:00:00") << qint64(-1) << QByteArray();
   QTest::newRow("a colon for a digit") << QByteArray("23.01.01 1::00:00") << qint64(-1) << QByteArray();
-  QTest::newRow("a high byte before a 9") << QByteArray("23.01.01 \xff" "9:00:00") << qint64(-1) << QByteArray();
+  QTest::newRow("a high byte before a 9") << QByteArray(
+                                                 "23.01.01 \xff"
+                                                 "9:00:00")
+                                          << qint64(-1) << QByteArray();
   QTest::newRow("no digit last") << QByteArray("23.01.01 12:00:0x") << qint64(-1) << QByteArray();
   QTest::newRow("T between date and time") << QByteArray("23.01.01T12:00:00") << qint64(-1) << QByteArray();
   QTest::newRow("empty") << QByteArray("") << qint64(-1) << QByteArray();
@@ -453,6 +489,38 @@ void TestBookmarkImport::parseDateText() {
   if (seconds >= 0) QCOMPARE(qint64(*t), seconds);
   // Whatever moment it picks, it reads back as the same text.
   QCOMPARE(QByteArray::fromStdString(DateTextOf(*t)), readBack.isEmpty() ? text : readBack);
+}
+
+void TestBookmarkImport::dateTextWriter_data() {
+  QTest::addColumn<QByteArray>("zone");
+  QTest::newRow("UTC") << QByteArray("UTC0");
+  QTest::newRow("central Europe") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3");
+  QTest::newRow("half-hour summer time") << QByteArray("<+1030>-10:30<+11>-11,M10.1.0,M4.1.0");
+  QTest::newRow("quarter-hour offset") << QByteArray("<+0545>-5:45");
+  QTest::newRow("west of UTC, half hour") << QByteArray("NST3:30NDT,M3.2.0,M11.1.0");
+  // Zone files, where the system has them: history, and leap seconds.
+  QTest::newRow("London") << QByteArray("Europe/London");
+  QTest::newRow("leap seconds") << QByteArray("right/Europe/Berlin");
+}
+
+// The writer's texts are those the zone gives each moment, across a year
+// of clock changes and over the decades bookmarks come from.
+void TestBookmarkImport::dateTextWriter() {
+  QFETCH(QByteArray, zone);
+  SetTimeZone(zone.constData());
+  DateTextWriter writer;
+  std::vector<std::time_t> moments;
+  for (std::time_t t = 1600000000; t < 1600000000 + 366 * 86400; t += 997) moments.push_back(t);
+  for (std::time_t t = 631152000; t < 2000000000; t += 9999991) moments.push_back(t);
+  for (const std::time_t t : moments) {
+    std::string written, expected;
+    writer.append(written, t);
+    AppendDateText(expected, t);
+    if (written != expected)
+      QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3")
+                           .arg(qint64(t))
+                           .arg(QString::fromStdString(written), QString::fromStdString(expected))));
+  }
 }
 
 QTEST_APPLESS_MAIN(TestBookmarkImport)
