@@ -31,6 +31,13 @@ bool HasLineBreaking(std::string_view text, bool orNul) {
     std::memcpy(&w, text.data() + i, 8);
     if (any(w)) return true;
   }
+  if (i == text.size()) return false;
+  if (text.size() >= 8) {
+    // The word that ends the text, read again in part: the same answer.
+    uint64_t w;
+    std::memcpy(&w, text.data() + text.size() - 8, 8);
+    return any(w);
+  }
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '^' || c == '\r' || c == '\n' || (orNul && c == '\0')) return true;
