@@ -61,17 +61,18 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
         SplitFileLineViews(std::string_view(read.bytes.data(), read.bytes.size()), &hadBom);
     // A missing links.txt is an empty list: the import's own lines make the
     // new file, without the starter lines a first window start shows.
+    // The new lines go after the old ones as views of the candidates'.
+    std::vector<std::string_view> added;
     const ImportResult result = [&] {
       const ReadLinePaths paths(lines);
       if (!candidates) candidates = reading.get();
-      return KeepNewCandidates(*candidates, paths);
+      return KeepNewCandidates(*candidates, paths, added);
     }();
-    if (command.dryRun || result.lines.empty()) {
+    if (command.dryRun || added.empty()) {
       out << ImportSummary(result) << '\n';
       return kExitDone;
     }
-    lines.reserve(lines.size() + result.lines.size());
-    lines.insert(lines.end(), result.lines.begin(), result.lines.end());
+    lines.insert(lines.end(), added.begin(), added.end());
     SaveOptions options;
     options.expected = &read.stamp;
     options.calls = context.calls;

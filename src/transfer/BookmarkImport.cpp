@@ -230,7 +230,10 @@ class CandidateReader {
 
 // The candidates not marked as found, as the import's result; the found
 // ones, with their repeats, are already there.
-ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<bool>& found) {
+// Each new candidate goes to `keep` (its index).
+template <class Keep>
+ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<bool>& found,
+                         const Keep& keep) {
   ImportResult result;
   result.skipped = candidates.skipped();
   for (size_t i = 0; i < candidates.size(); ++i) {
@@ -240,10 +243,18 @@ ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<b
       continue;
     }
     result.skipped[static_cast<size_t>(ImportSkip::RepeatedInFile)] += repeats;
-    result.lines.push_back(candidates.line(i));
+    keep(i);
     ++result.added;
   }
   return result;
+}
+
+ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<bool>& found) {
+  ImportResult result;
+  ImportResult counted =
+      KeepUnfound(candidates, found, [&](size_t i) { result.lines.push_back(candidates.line(i)); });
+  counted.lines = std::move(result.lines);
+  return counted;
 }
 
 std::string Counted(int n, std::string_view one, std::string_view many) {
@@ -334,6 +345,12 @@ ImportResult KeepNewCandidates(const ImportCandidates& candidates, const LineLis
 
 ImportResult KeepNewCandidates(const ImportCandidates& candidates, const ReadLinePaths& paths) {
   return KeepUnfound(candidates, paths.foundAmong(candidates));
+}
+
+ImportResult KeepNewCandidates(const ImportCandidates& candidates, const ReadLinePaths& paths,
+                               std::vector<std::string_view>& lines) {
+  return KeepUnfound(candidates, paths.foundAmong(candidates),
+                     [&](size_t i) { lines.push_back(candidates.line(i)); });
 }
 
 ImportResult ImportBookmarkHtml(std::string_view html, const LineList& FavList, std::time_t now) {

@@ -121,6 +121,10 @@ class ReadLinePaths {
 
 ImportResult KeepNewCandidates(const ImportCandidates& candidates, const LineList& FavList);
 ImportResult KeepNewCandidates(const ImportCandidates& candidates, const ReadLinePaths& paths);
+// The same with the new lines appended to `lines` as views of the
+// candidates' own, which must outlive them (the result holds no lines).
+ImportResult KeepNewCandidates(const ImportCandidates& candidates, const ReadLinePaths& paths,
+                               std::vector<std::string_view>& lines);
 
 // One line for the user, such as "Added 12 bookmarks, 3 already there,
 // 2 skipped (1 not a web address or local file, 1 repeated in the file)."
