@@ -19,6 +19,8 @@
 namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr size_t kWriteChunk = 1 << 20;
+// Lines lying end to end over this many bytes are written as they lie.
+constexpr size_t kDirectRun = 64 << 10;
 constexpr int kMaxLinkHops = 40;
 constexpr int kNameTries = 100;
 constexpr std::string_view kNameChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -91,22 +93,50 @@ struct SaveLines {
   }
 };
 
+// Where the run of views from views[i] on that lie end to end in memory,
+// each followed by a line feed, ends: the end of the last one of them.
+const char* EndOfRun(std::span<const std::string_view> views, size_t& i) {
+  const char* end = views[i].data() + views[i].size();
+  // The pointers first: only a byte between two views is read.
+  while (i + 1 < views.size() && views[i + 1].data() == end + 1 && *end == '\n') {
+    ++i;
+    end = views[i].data() + views[i].size();
+  }
+  return end;
+}
+
 bool WriteLines(FileCalls& calls, int fd, const SaveLines& lines, bool withBom, off_t* length) {
   std::string chunk;
   chunk.reserve(kWriteChunk + 4096);
   if (withBom) chunk += kBom;
   off_t total = 0;
+  const auto flush = [&] {
+    if (!WriteAll(calls, fd, chunk)) return false;
+    total += static_cast<off_t>(chunk.size());
+    chunk.clear();
+    return true;
+  };
   for (size_t i = 0; i < lines.size(); ++i) {
-    chunk += lines[i];
-    chunk += '\n';
-    if (chunk.size() >= kWriteChunk) {
-      if (!WriteAll(calls, fd, chunk)) return false;
-      total += static_cast<off_t>(chunk.size());
-      chunk.clear();
+    if (!lines.list) {
+      // Lines still where the file was read into are written from there
+      // as they lie, a stretch at a time, rather than copied line by line.
+      const char* start = lines.views[i].data();
+      const char* end = EndOfRun(lines.views, i);
+      if (static_cast<size_t>(end - start) >= kDirectRun) {
+        if (!flush() || !WriteAll(calls, fd, std::string_view(start, static_cast<size_t>(end - start))))
+          return false;
+        total += end - start;
+      } else {
+        chunk.append(start, end);
+      }
+    } else {
+      chunk += lines[i];
     }
+    chunk += '\n';
+    if (chunk.size() >= kWriteChunk && !flush()) return false;
   }
-  if (!WriteAll(calls, fd, chunk)) return false;
-  *length = total + static_cast<off_t>(chunk.size());
+  if (!flush()) return false;
+  *length = total;
   return true;
 }
 

@@ -109,6 +109,8 @@ class TestLinksSave : public QObject {
   void saveThroughSymlink_data();
   void saveThroughSymlink();
   void killDuringSaveLeavesOneWholeVersion();
+  void viewsSavedAsTheyRead_data();
+  void viewsSavedAsTheyRead();
 };
 
 enum class SaveFault {
@@ -244,6 +246,40 @@ void TestLinksSave::permitsWriting() {
   const uid_t owner = ours ? ::geteuid() : ::geteuid() + 4711;
   const gid_t group = ours ? ::getegid() : ::getegid() + 4711;
   QCOMPARE(PermitsWriting(static_cast<mode_t>(mode), owner, group), writable);
+}
+
+void TestLinksSave::viewsSavedAsTheyRead_data() {
+  QTest::addColumn<QByteArray>("read");  // the bytes the views are taken of, split at line ends
+  QTest::addColumn<bool>("withBom");
+  QByteArray many;
+  for (int i = 0; many.size() < (3 << 20); ++i) many += "https://x.example/" + QByteArray::number(i) + "^t\n";
+  QTest::newRow("a few lines") << QByteArray("a^1\nb^2\nc^3\n") << false;
+  QTest::newRow("no line end at the end") << QByteArray("a^1\nb^2") << false;
+  QTest::newRow("CR LF line ends") << QByteArray("a^1\r\nb^2\r\nc\r\n") << false;
+  QTest::newRow("empty lines") << QByteArray("\n\na\n\n") << false;
+  QTest::newRow("megabytes, written as they lie") << many << false;
+  QTest::newRow("megabytes, a byte-order mark first") << many << true;
+  QTest::newRow("megabytes of CR LF") << QByteArray(many).replace("\n", "\r\n") << false;
+  QTest::newRow("megabytes of lone CRs") << QByteArray(many).replace("\n", "\r") << false;
+}
+
+// Views of lines as read (the import saves those, with new lines after
+// them) give the file the lines joined by line feeds, whether they lie end
+// to end in memory or not, wherever a line from elsewhere comes between.
+void TestLinksSave::viewsSavedAsTheyRead() {
+  QFETCH(QByteArray, read);
+  QFETCH(bool, withBom);
+  QTemporaryDir dir;
+  const std::string path = PathIn(dir, "links.txt");
+  const std::string bytes = Bytes(read);
+  std::vector<std::string_view> views = SplitFileLineViews(bytes, nullptr);
+  const std::string elsewhere = "https://new.example/^n";
+  for (size_t at : {views.size(), views.size() / 2, size_t{1}, size_t{0}})
+    views.insert(views.begin() + static_cast<std::ptrdiff_t>(std::min(at, views.size())), elsewhere);
+  std::string expected = withBom ? "\xEF\xBB\xBF" : "";
+  for (const std::string_view line : views) (expected += line) += '\n';
+  QVERIFY(WriteLinksFile(path, views, withBom).ok());
+  QVERIFY(ReadBytes(path) == expected);
 }
 
 void TestLinksSave::folderRefusingNewFilesIsWrittenInPlace_data() {
