@@ -87,6 +87,8 @@ double MedianMs(const std::function<void()>& prepare, const std::function<void()
 std::pair<double, double> InterleavedMedianMs(const std::function<void()>& prepare,
                                               const std::function<void()>& job,
                                               const std::function<void()>& ref) {
+  // What the measures before wrote reaches the disk first, not during these.
+  ::sync();
   prepare();
   job();
   ref();

@@ -36,38 +36,59 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 int RunImport(const CommandLine& command, const CommandContext& context, std::ostream& out,
               std::ostream& err) {
-  const FileBytes input = ReadFileBytes(command.file);
-  if (input.status != FileBytes::Status::Read) {
-    err << input.error << "; nothing imported.\n";
-    return kExitFailed;
-  }
-  const std::string linksPath = LinksPathFor(command, context.programDir);
-  // The bookmark file becomes lines on a second thread while links.txt is
-  // read and its paths are hashed.
-  std::future<ImportCandidates> reading = std::async(
-      std::launch::async, [&input, now = context.now] { return ReadImportCandidates(input.text(), now); });
+  // The bookmark file is read and made into lines on a second thread while
+  // links.txt is read and its paths are hashed.
+  struct Bookmarks {
+    std::string error;  // the file could not be read
+    ImportCandidates candidates;
+  };
+  std::future<Bookmarks> reading = std::async(std::launch::async, [&file = command.file, now = context.now] {
+    Bookmarks bookmarks;
+    const FileBytes input = ReadFileBytes(file);
+    if (input.status != FileBytes::Status::Read)
+      bookmarks.error = input.error;
+    else
+      bookmarks.candidates = ReadImportCandidates(input.text(), now);
+    return bookmarks;
+  });
   std::optional<ImportCandidates> candidates;
+  // The candidates once the second thread is done; on failure, says why the
+  // bookmark file cannot be read.
+  const auto haveCandidates = [&] {
+    if (candidates) return true;
+    Bookmarks bookmarks = reading.get();
+    if (!bookmarks.error.empty()) {
+      err << bookmarks.error << "; nothing imported.\n";
+      return false;
+    }
+    candidates = std::move(bookmarks.candidates);
+    return true;
+  };
+  const std::string linksPath = LinksPathFor(command, context.programDir);
   bool backupTried = false;
   for (int attempt = 1;; ++attempt) {
     // The lines stay views of the bytes read: an import neither needs nor
     // pays for the upper-cased copies the window keeps of every line.
     const LinksBytes read = ReadLinksBytes(linksPath);
     if (read.status == LinksReadResult::Status::Unreadable) {
-      err << read.error << "; nothing imported.\n";
+      // An unreadable bookmark file is named first: it is what was asked for.
+      if (haveCandidates()) err << read.error << "; nothing imported.\n";
       return kExitFailed;
     }
     bool hadBom = false;
     std::vector<std::string_view> lines =
         SplitFileLineViews(std::string_view(read.bytes.data(), read.bytes.size()), &hadBom);
     // A missing links.txt is an empty list: the import's own lines make the
-    // new file, without the starter lines a first window start shows.
-    // The new lines go after the old ones as views of the candidates'.
+    // new file, without the starter lines a first window start shows. The
+    // new lines go after the old ones as views of the candidates'.
     std::vector<std::string_view> added;
-    const ImportResult result = [&] {
+    ImportResult result;
+    {
+      // Views of `lines`, which grows below.
       const ReadLinePaths paths(lines);
-      if (!candidates) candidates = reading.get();
-      return KeepNewCandidates(*candidates, paths, added);
-    }();
+      if (!haveCandidates()) return kExitFailed;
+      result = KeepNewCandidates(*candidates, paths, added);
+    }
     if (command.dryRun || added.empty()) {
       out << ImportSummary(result) << '\n';
       return kExitDone;

@@ -110,7 +110,19 @@ void DateTextWriter::append(std::string& out, std::time_t t) {
     AppendDateText(out, t);
     return;
   }
-  AppendFields(out, CivilTime(t + known.offset));
+  const int64_t local = t + known.offset;
+  const int64_t day = FloorDiv<86400>(local);
+  if (day != lastDay_) {
+    // Moments next to each other mostly fall on the same day.
+    lastDay_ = day;
+    lastDayFields_ = CivilTime(day * 86400);
+  }
+  std::tm fields = lastDayFields_;
+  const int64_t ofDay = local - day * 86400;
+  fields.tm_hour = static_cast<int>(ofDay / 3600);
+  fields.tm_min = static_cast<int>(ofDay / 60 % 60);
+  fields.tm_sec = static_cast<int>(ofDay % 60);
+  AppendFields(out, fields);
 }
 
 DateTextWriter::Hour DateTextWriter::learn(int64_t hour) {

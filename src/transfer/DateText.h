@@ -32,6 +32,8 @@ class DateTextWriter {
   };
   Hour learn(int64_t hour);
   std::array<Hour, 64> recent_{};  // by the hour's low bits
+  int64_t lastDay_ = INT64_MIN;    // in the zone's clock, since 1970
+  std::tm lastDayFields_{};        // its date
 };
 
 // The moment a date text names in local time. Two-digit years 70–99 are

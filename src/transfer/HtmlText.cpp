@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 #include "store/TextCase.h"
 
@@ -59,17 +58,41 @@ int HexValue(char c) {
 
 bool IsAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// A name of up to eight bytes as one number, its first byte lowest.
+uint64_t NameKey(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < name.size(); ++i) key |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  return key;
+}
+
 char32_t LookUpName(std::string_view name) {
-  // Built once; titles can hold a reference every few words.
-  static const std::unordered_map<std::string_view, char32_t> kNames = [] {
-    std::unordered_map<std::string_view, char32_t> names;
-    for (size_t i = 0; i < kLatin1Names.size(); ++i)
-      names.emplace(kLatin1Names[i], static_cast<char32_t>(0xA0 + i));
-    for (const NamedReference& entry : kOtherNames) names.emplace(entry.name, entry.codePoint);
-    return names;
+  // A flat table built once, looked up by the name's bytes as one number:
+  // titles can hold a reference every few words.
+  struct Slot {
+    uint64_t key = 0;
+    char32_t codePoint = 0;
+  };
+  constexpr size_t kSlots = 512;  // over twice the names
+  constexpr auto slotOf = [](uint64_t key) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 55);
+  };
+  static const std::array<Slot, kSlots> kTable = [slotOf] {
+    std::array<Slot, kSlots> table{};
+    const auto add = [&](std::string_view entry, char32_t codePoint) {
+      const uint64_t key = NameKey(entry);
+      size_t k = slotOf(key);
+      while (table[k].key != 0) k = (k + 1) % kSlots;
+      table[k] = Slot{key, codePoint};
+    };
+    for (size_t i = 0; i < kLatin1Names.size(); ++i) add(kLatin1Names[i], static_cast<char32_t>(0xA0 + i));
+    for (const NamedReference& entry : kOtherNames) add(entry.name, entry.codePoint);
+    return table;
   }();
-  const auto found = kNames.find(name);
-  return found == kNames.end() ? 0 : found->second;
+  if (name.empty() || name.size() > 8) return 0;
+  const uint64_t key = NameKey(name);
+  for (size_t k = slotOf(key); kTable[k].key != 0; k = (k + 1) % kSlots)
+    if (kTable[k].key == key) return kTable[k].codePoint;
+  return 0;
 }
 
 char32_t NumericCodePoint(uint32_t value, bool overflow) {

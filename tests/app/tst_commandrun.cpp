@@ -216,6 +216,8 @@ void TestCommandRun::jobs_data() {
       "Could not save {prog}links.txt: the file is read-only; nothing imported.\n", 0, 0);
   row("unreadable links.txt", F::LinksIsFolder, {"--import", "{dir}/export.html"}, 1, none,
       "Could not read {prog}links.txt: Is a directory; nothing imported.\n", -1, 0);
+  row("unreadable links.txt and input: the input named", F::LinksIsFolder, {"--import", "{dir}/none.html"}, 1,
+      none, "Could not read {dir}/none.html: No such file or directory; nothing imported.\n", -1, 0);
   row("failed backup blocks nothing", F::BackupsIsFile, {"--import", "{dir}/export.html"}, 0, importSummary,
       "No backup made (Could not back up {prog}links.txt to {prog}backups/links-2024-03-10-120000.txt: Not a "
       "directory); importing all the same.\n",

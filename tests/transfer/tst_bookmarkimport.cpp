@@ -91,11 +91,12 @@ void TestBookmarkImport::quirks_data() {
   QTest::newRow("spaces around = and the address")
       << Doc("<DT><A HREF = \"  https://s.example/ \n\"" + date + ">S</A>")
       << QList<QByteArray>{Line("https://s.example/", "S")};
-  QTest::newRow("named references") << Doc("<DT><A HREF=\"https://n.example/\"" + date +
-                                           ">Tom &amp; Jerry &lt;3 &quot;Caf&eacute;&quot; &apos;s&nbsp;x "
-                                           "&copy; &Auml;&szlig;&yuml; &hellip;</A>")
-                                    << QList<QByteArray>{Line("https://n.example/",
-                                                              "Tom & Jerry <3 \"Café\" 's\u00a0x © Äßÿ …")};
+  QTest::newRow("named references")
+      << Doc("<DT><A HREF=\"https://n.example/\"" + date +
+             ">Tom &amp; Jerry &lt;3 &quot;Caf&eacute;&quot; &apos;s&nbsp;x "
+             "&copy; &Auml;&szlig;&yuml; &hellip; &Dagger;&dagger;&rsaquo;&euro;"
+             "&AElig;&aelig;</A>")
+      << QList<QByteArray>{Line("https://n.example/", "Tom & Jerry <3 \"Café\" 's\u00a0x © Äßÿ … ‡†›€Ææ")};
   QTest::newRow("numeric references")
       << Doc("<DT><A HREF=\"https://d.example/?a=1&#38;b=&#x32;\"" + date +
              ">&#233;&#xE9;&#X1F600;&#39;&#150;&#0;&#xD800;&#1114112;&#233</A>")
