@@ -13,7 +13,7 @@
 // window saves it; the exported HTML, written as the export writes it), as
 //   BENCH import_10k ms=<median> ref_ms=<median of the save> ratio=<ms / ref_ms>
 //   BENCH export_1m ...
-// (medians of seven runs of each after a warm-up, the job's and the save's
+// (medians of nine runs of each after a warm-up, the job's and the save's
 // taken in turns). The import also makes its backup, the old links.txt kept
 // under a second name: its own time is printed below the import's line.
 // Run by hand: bench_transfer [existing lines] [bookmarks] [export lines]
@@ -65,7 +65,7 @@ double WallMsOf(const std::function<void()>& job) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 9;
 
 // The median of kRuns timed runs of `job` after one untimed, each after
 // `prepare` (untimed).

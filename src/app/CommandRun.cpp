@@ -34,65 +34,67 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_ino == second.st_ino;
 }
 
+// links.txt as an import reads it: the lines stay views of the bytes read,
+// for an import neither needs nor pays for the upper-cased copies the
+// window keeps of every line; their paths hashed, ready to be looked up.
+struct ImportLinks {
+  LinksBytes read;
+  bool hadBom = false;
+  std::vector<std::string_view> lines;
+  std::optional<ReadLinePaths> paths;  // views of `lines`
+};
+
+void ReadImportLinks(const std::string& linksPath, ImportLinks& links) {
+  links.paths.reset();
+  links.read = ReadLinksBytes(linksPath);
+  links.lines.clear();
+  if (links.read.status == LinksReadResult::Status::Unreadable) return;
+  links.lines =
+      SplitFileLineViews(std::string_view(links.read.bytes.data(), links.read.bytes.size()), &links.hadBom);
+  links.paths.emplace(links.lines);
+}
+
 int RunImport(const CommandLine& command, const CommandContext& context, std::ostream& out,
               std::ostream& err) {
-  // The bookmark file is read and made into lines on a second thread while
-  // links.txt is read and its paths are hashed.
-  struct Bookmarks {
-    std::string error;  // the file could not be read
-    ImportCandidates candidates;
-  };
-  std::future<Bookmarks> reading = std::async(std::launch::async, [&file = command.file, now = context.now] {
-    Bookmarks bookmarks;
-    const FileBytes input = ReadFileBytes(file);
-    if (input.status != FileBytes::Status::Read)
-      bookmarks.error = input.error;
-    else
-      bookmarks.candidates = ReadImportCandidates(input.text(), now);
-    return bookmarks;
-  });
-  std::optional<ImportCandidates> candidates;
-  // The candidates once the second thread is done; on failure, says why the
-  // bookmark file cannot be read.
-  const auto haveCandidates = [&] {
-    if (candidates) return true;
-    Bookmarks bookmarks = reading.get();
-    if (!bookmarks.error.empty()) {
-      err << bookmarks.error << "; nothing imported.\n";
-      return false;
-    }
-    candidates = std::move(bookmarks.candidates);
-    return true;
-  };
   const std::string linksPath = LinksPathFor(command, context.programDir);
+  // links.txt is read and its paths are hashed on a second thread while
+  // this one, already running, does the larger part: the bookmark file
+  // made into lines.
+  ImportLinks links;
+  std::future<void> linksReading =
+      std::async(std::launch::async, [&linksPath, &links] { ReadImportLinks(linksPath, links); });
+  std::optional<ImportCandidates> candidates;
+  {
+    const FileBytes input = ReadFileBytes(command.file);
+    if (input.status != FileBytes::Status::Read) {
+      err << input.error << "; nothing imported.\n";
+      return kExitFailed;  // once the second thread is done
+    }
+    candidates = ReadImportCandidates(input.text(), context.now);
+  }
   bool backupTried = false;
   for (int attempt = 1;; ++attempt) {
-    // The lines stay views of the bytes read: an import neither needs nor
-    // pays for the upper-cased copies the window keeps of every line.
-    const LinksBytes read = ReadLinksBytes(linksPath);
-    if (read.status == LinksReadResult::Status::Unreadable) {
-      // An unreadable bookmark file is named first: it is what was asked for.
-      if (haveCandidates()) err << read.error << "; nothing imported.\n";
+    if (attempt == 1)
+      linksReading.get();
+    else
+      ReadImportLinks(linksPath, links);
+    if (links.read.status == LinksReadResult::Status::Unreadable) {
+      err << links.read.error << "; nothing imported.\n";
       return kExitFailed;
     }
-    bool hadBom = false;
-    std::vector<std::string_view> lines =
-        SplitFileLineViews(std::string_view(read.bytes.data(), read.bytes.size()), &hadBom);
     // A missing links.txt is an empty list: the import's own lines make the
     // new file, without the starter lines a first window start shows. The
     // new lines go after the old ones as views of the candidates'.
     std::vector<std::string_view> added;
-    ImportResult result;
-    {
-      // Views of `lines`, which grows below.
-      const ReadLinePaths paths(lines);
-      if (!haveCandidates()) return kExitFailed;
-      result = KeepNewCandidates(*candidates, paths, added);
-    }
+    const ImportResult result = KeepNewCandidates(*candidates, *links.paths, added);
     if (command.dryRun || added.empty()) {
       out << ImportSummary(result) << '\n';
       return kExitDone;
     }
+    links.paths.reset();  // `lines` grows
+    std::vector<std::string_view>& lines = links.lines;
+    const LinksBytes& read = links.read;
+    const bool hadBom = links.hadBom;
     lines.insert(lines.end(), added.begin(), added.end());
     SaveOptions options;
     options.expected = &read.stamp;
