@@ -1,21 +1,22 @@
 // Import, export and backup at the sizes users reach.
 //
-// Imports a generated Firefox-shaped export of 10,000 bookmarks (nested
-// folders, tags, one in five with a favicon, one in ten already in the list)
-// into a list of 100,000 lines, and sets that beside what the import has to
-// cost at most: appending the new lines and saving the result once. Then
-// exports a list of 1,000,000 lines to memory and to a file, and backs that
-// links.txt up.
-//
-// Then the two jobs as the command line runs them (RunCommandLine: reading
+// First the two jobs as the command line runs them (RunCommandLine: reading
 // links.txt, the backup, the import or export, the save), each set beside one
 // save of the file it leaves (the links.txt after the import, written as the
 // window saves it; the exported HTML, written as the export writes it), as
 //   BENCH import_10k ms=<median> ref_ms=<median of the save> ratio=<ms / ref_ms>
 //   BENCH export_1m ...
 // (medians of nine runs of each after a warm-up, the job's and the save's
-// taken in turns). The import also makes its backup, the old links.txt kept
-// under a second name: its own time is printed below the import's line.
+// taken in turns). The import brings a generated Firefox-shaped export of
+// 10,000 bookmarks (nested folders, tags, one in five with a favicon, one in
+// ten already in the list) into a links.txt of 100,000 lines, in a process
+// as fresh as the command line's; it also makes its backup, the old
+// links.txt kept under a second name, whose own time is printed below the
+// import's line. The export takes a links.txt of 1,000,000 lines.
+//
+// Between the two, the parts in memory: the same import into FavList set
+// beside appending the new lines and saving the result once; the export of
+// 1,000,000 lines to memory and to a file; the backup of that links.txt.
 // Run by hand: bench_transfer [existing lines] [bookmarks] [export lines]
 
 #include <dirent.h>
@@ -212,6 +213,32 @@ int main(int argc, char** argv) {
   std::printf("import: %d bookmarks (%.1f MB of HTML) into %d lines\n", bookmarkCount,
               static_cast<double>(html.size()) / 1e6, existingCount);
 
+  // First, in a process as fresh as the command line's own, its import: the
+  // 100,000-line links.txt written anew before each run; the reference saves
+  // the file the import leaves.
+  LineList existing;
+  existing.reserve(static_cast<size_t>(existingCount));
+  for (int i = 0; i < existingCount; ++i) existing.append(ExistingLine(i));
+  const std::string linksPath = programDir + "links.txt";
+  const std::string htmlPath = programDir + "bookmarks.html";
+  if (!WriteFile(htmlPath, html)) return 1;
+  const auto freshLinks = [&] {
+    RemoveBackups(programDir);
+    if (!WriteLinksFile(linksPath, existing, false).ok()) std::exit(1);
+  };
+  // The reference saves the links.txt an import leaves, as the window would.
+  const auto runImport = [&] { RunJob(programDir, {"--import", htmlPath}); };
+  freshLinks();
+  runImport();
+  const LinksReadResult imported = ReadLinksFile(linksPath);
+  const auto [jobMs, importRefMs] =
+      InterleavedMedianMs(freshLinks, runImport, [&] { WriteLinksFile(linksPath, imported.lines, false); });
+  PrintBench("import_10k", jobMs, importRefMs);
+  std::time_t backupTime = std::time(nullptr);
+  const double backupMs = MedianMs([&] { RemoveBackups(programDir); },
+                                   [&] { MakeImportBackupOf(linksPath, ++backupTime, BackupBy::Link); });
+  std::printf("  of which the backup before the import: %.1f ms\n\n", backupMs);
+
   Timer timer;
   int links = 0;
   ReadBookmarkHtml(html, [&links](const HtmlBookmark&) { ++links; });
@@ -254,35 +281,8 @@ int main(int argc, char** argv) {
 
   RemoveBackups(programDir);
 
-  // The command line's import: the 100,000-line links.txt written anew
-  // before each run; the reference saves the file the import leaves.
-  std::printf("\n");
-  LineList existing;
-  existing.reserve(static_cast<size_t>(existingCount));
-  for (int i = 0; i < existingCount; ++i) existing.append(ExistingLine(i));
-  const std::string linksPath = programDir + "links.txt";
-  const std::string htmlPath = programDir + "bookmarks.html";
-  if (!WriteFile(htmlPath, html)) return 1;
-  const auto freshLinks = [&] {
-    RemoveBackups(programDir);
-    if (!WriteLinksFile(linksPath, existing, false).ok()) std::exit(1);
-  };
-  // The reference saves the links.txt an import leaves, as the window would.
-  const auto runImport = [&] { RunJob(programDir, {"--import", htmlPath}); };
-  freshLinks();
-  runImport();
-  const LinksReadResult imported = ReadLinksFile(linksPath);
-  const auto [jobMs, importRefMs] =
-      InterleavedMedianMs(freshLinks, runImport, [&] { WriteLinksFile(linksPath, imported.lines, false); });
-  PrintBench("import_10k", jobMs, importRefMs);
-  std::time_t backupTime = std::time(nullptr);
-  const double backupMs = MedianMs([&] { RemoveBackups(programDir); },
-                                   [&] { MakeImportBackupOf(linksPath, ++backupTime, BackupBy::Link); });
-  std::printf("  of which the backup before the import: %.1f ms\n", backupMs);
-
   // The command line's export of a 1,000,000-line links.txt; the reference
   // saves that links.txt.
-  RemoveBackups(programDir);
   if (!WriteLinksFile(linksPath, big, false).ok()) return 1;
   const std::string exportPath = programDir + "exported.html";
   const std::string exportedHtml = BookmarkHtml(big);
