@@ -2,21 +2,13 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 
+#include "store/ByteWords.h"
 #include "store/TextCase.h"
 
 namespace {
 constexpr char kCaret = '^';
-
-// The bytes of `word` equal to a caret, as their top bits; exact (no
-// borrow runs from one byte into the next).
-uint64_t CaretBytes(uint64_t word) {
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  const uint64_t x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(kCaret));
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
 }  // namespace
 
 std::array<std::string_view, 5> SplitFavFields(std::string_view line) {
@@ -29,9 +21,8 @@ std::array<std::string_view, 5> SplitFavFields(std::string_view line) {
   size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
     for (; i + 8 <= n && found < carets.size(); i += 8) {
-      uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      for (uint64_t hits = CaretBytes(word); hits != 0 && found < carets.size(); hits &= hits - 1)
+      for (uint64_t hits = BytesEqual(LoadWord(p + i), kCaret); hits != 0 && found < carets.size();
+           hits &= hits - 1)
         carets[found++] = i + static_cast<size_t>(std::countr_zero(hits) / 8);
     }
   }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "store/ByteWords.h"
 #include "store/TextCase.h"
 
 #if defined(__x86_64__)
@@ -96,18 +97,6 @@ size_t CountLineEnds(const char* p, const char* end) {
   return CountLineEndsPlain(p, end);
 }
 
-bool IsAscii(std::string_view text) {
-  size_t i = 0;
-  std::uint64_t any = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    any |= word;
-  }
-  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
-  return (any & 0x8080808080808080ull) == 0;
-}
-
 // Whether `upper` is `text` with a..z folded and nothing else changed.
 bool IsAsciiFold(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;
@@ -157,7 +146,8 @@ std::shared_ptr<LineStore> LineStore::FromFileBytes(LargeBytes bytes, bool* hadB
 const char* LineStore::Place(std::vector<Piece>& pieces, std::string_view bytes, LineId id) {
   // Each line is followed by a line feed, as in the file.
   const size_t need = bytes.size() + 1;
-  if (pieces.empty() || pieces.back().fileBytes.data() || pieces.back().capacity - pieces.back().used < need) {
+  if (pieces.empty() || pieces.back().fileBytes.data() ||
+      pieces.back().capacity - pieces.back().used < need) {
     Piece piece;
     piece.capacity = std::max(kPieceBytes, need);
     piece.owned.reset(new char[piece.capacity]);
@@ -185,7 +175,7 @@ LineId LineStore::add(std::string_view text) {
 
 void LineStore::keepUpper(LineId id) {
   const std::string_view line = text(id);
-  if (IsAscii(line)) return;
+  if (IsAsciiText(line)) return;
   const std::string upper = ToUpperUtf8(line);
   if (IsAsciiFold(line, upper)) return;
   const auto index = static_cast<std::uint32_t>(uppers_.size());
@@ -259,6 +249,7 @@ std::vector<LineStore::Stretch> LineStore::stretches() const {
   std::vector<Stretch> all;
   all.reserve(pieces_.size());
   for (const Piece& piece : pieces_)
-    if (piece.end > piece.first) all.push_back(Stretch{piece.begin, piece.begin + piece.used, piece.first, piece.end});
+    if (piece.end > piece.first)
+      all.push_back(Stretch{piece.begin, piece.begin + piece.used, piece.first, piece.end});
   return all;
 }

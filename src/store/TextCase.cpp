@@ -182,7 +182,12 @@ std::string ToUpperAscii(std::string_view text) {
 
 std::string ToUpperUtf8(std::string_view text) {
   std::string out;
-  if (UpperInOnePass(text, out)) return out;
+  UpperUtf8Into(out, text);
+  return out;
+}
+
+void UpperUtf8Into(std::string& out, std::string_view text) {
+  if (UpperInOnePass(text, out)) return;
   out.clear();
   // Qt would turn each ill-formed byte into U+FFFD, making different paths
   // look alike; the valid stretches are mapped and the rest passed through.
@@ -200,7 +205,6 @@ std::string ToUpperUtf8(std::string_view text) {
     runStart = ++i;
   }
   AppendUpper(out, text.substr(runStart));
-  return out;
 }
 
 bool EqualsFoldedAscii(std::string_view text, std::string_view upper) {

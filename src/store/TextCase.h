@@ -10,6 +10,8 @@
 // not well-formed UTF-8 are copied unchanged, and so is a U+FEFF, so two
 // texts compare equal after upper-casing only when they differ in case.
 std::string ToUpperUtf8(std::string_view text);
+// The same into `out`, replacing what it held and reusing its room.
+void UpperUtf8Into(std::string& out, std::string_view text);
 
 // Appends code point `c` encoded in UTF-8.
 void AppendUtf8(std::string& out, char32_t c);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "store/ByteWords.h"
 #include "store/TextCase.h"
 #include "transfer/Addresses.h"
 #include "transfer/BookmarkHtml.h"
@@ -14,30 +15,19 @@
 #include "transfer/HtmlText.h"
 
 namespace {
-// Whether `text` holds a caret, CR or LF, or a NUL when `orNul`. Eight
-// bytes a step: XOR with a sought byte makes its matches zero, and the test
-// for zero bytes marks one at least wherever there is one.
+// Whether `text` holds a caret, CR or LF, or a NUL when `orNul`: eight
+// bytes a step, the last few in the word that ends the text (read again in
+// part: the same answer).
 bool HasLineBreaking(std::string_view text, bool orNul) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHighs = 0x8080808080808080ULL;
-  const auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  const auto any = [&](uint64_t w) {
-    return (zeroBytes(w ^ ('^' * kOnes)) | zeroBytes(w ^ ('\r' * kOnes)) | zeroBytes(w ^ ('\n' * kOnes)) |
-            (orNul ? zeroBytes(w) : 0)) != 0;
+  const auto any = [orNul](uint64_t w) {
+    return (BytesEqual(w, '^') | BytesEqual(w, '\r') | BytesEqual(w, '\n') |
+            (orNul ? BytesEqual(w, '\0') : 0)) != 0;
   };
   size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, text.data() + i, 8);
-    if (any(w)) return true;
-  }
+  for (; i + 8 <= text.size(); i += 8)
+    if (any(LoadWord(text.data() + i))) return true;
   if (i == text.size()) return false;
-  if (text.size() >= 8) {
-    // The word that ends the text, read again in part: the same answer.
-    uint64_t w;
-    std::memcpy(&w, text.data() + text.size() - 8, 8);
-    return any(w);
-  }
+  if (text.size() >= 8) return any(LoadWord(text.data() + text.size() - 8));
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '^' || c == '\r' || c == '\n' || (orNul && c == '\0')) return true;
@@ -82,19 +72,6 @@ void AppendTag(std::string& out, const HtmlBookmark& bookmark) {
 
 std::string_view PathField(std::string_view line) { return line.substr(0, line.find('^')); }
 
-// Eight bytes a step: any top bit set marks a byte beyond ASCII.
-bool IsAsciiText(std::string_view text) {
-  uint64_t any = 0;
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, text.data() + i, 8);
-    any |= w;
-  }
-  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
-  return (any & 0x8080808080808080ULL) == 0;
-}
-
 // A hash of bytes that can also be taken of ASCII text as if it were
 // upper-cased, without making the upper-cased copy. Sixteen bytes a step in
 // two lanes whose multiplications overlap; the last bytes in words that end
@@ -103,11 +80,7 @@ template <bool kUpperAscii>
 size_t HashBytes(std::string_view text) {
   constexpr uint64_t kMul1 = 0x9E3779B97F4A7C15ULL;
   constexpr uint64_t kMul2 = 0xC2B2AE3D27D4EB4FULL;
-  const auto word = [](const char* at) {
-    uint64_t w;
-    std::memcpy(&w, at, 8);
-    return kUpperAscii ? FoldAsciiWord(w) : w;
-  };
+  const auto word = [](const char* at) { return kUpperAscii ? FoldAsciiWord(LoadWord(at)) : LoadWord(at); };
   const char* p = text.data();
   size_t left = text.size();
   uint64_t h1 = 0x243F6A8885A308D3ULL ^ left;
@@ -176,23 +149,10 @@ class CandidateReader {
   ImportCandidates take() { return std::move(candidates_); }
 
  private:
-  // `path` upper-cased, valid until the next call. Most addresses are ASCII
-  // and are folded a word at a time into room reused from link to link.
+  // `path` upper-cased into room reused from link to link, valid until the
+  // next call.
   std::string_view upperOf(std::string_view path) {
-    if (!IsAsciiText(path)) {
-      upper_ = ToUpperUtf8(path);
-      return upper_;
-    }
-    upper_.resize(path.size());
-    size_t i = 0;
-    for (; i + 8 <= path.size(); i += 8) {
-      uint64_t w;
-      std::memcpy(&w, path.data() + i, 8);
-      w = FoldAsciiWord(w);
-      std::memcpy(upper_.data() + i, &w, 8);
-    }
-    for (; i < path.size(); ++i)
-      upper_[i] = path[i] >= 'a' && path[i] <= 'z' ? static_cast<char>(path[i] - 32) : path[i];
+    UpperUtf8Into(upper_, path);
     return upper_;
   }
 
@@ -228,9 +188,9 @@ class CandidateReader {
   ImportCandidates candidates_;
 };
 
-// The candidates not marked as found, as the import's result; the found
-// ones, with their repeats, are already there.
-// Each new candidate goes to `keep` (its index).
+// The candidates not marked as found, as the import's result, each handed
+// to `keep` by its index; the found ones, with their repeats, are already
+// there.
 template <class Keep>
 ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<bool>& found,
                          const Keep& keep) {
@@ -249,12 +209,13 @@ ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<b
   return result;
 }
 
+// The same with the new lines copied into the result.
 ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<bool>& found) {
-  ImportResult result;
-  ImportResult counted =
-      KeepUnfound(candidates, found, [&](size_t i) { result.lines.push_back(candidates.line(i)); });
-  counted.lines = std::move(result.lines);
-  return counted;
+  std::vector<std::string> lines;
+  ImportResult result =
+      KeepUnfound(candidates, found, [&](size_t i) { lines.push_back(candidates.line(i)); });
+  result.lines = std::move(lines);
+  return result;
 }
 
 std::string Counted(int n, std::string_view one, std::string_view many) {

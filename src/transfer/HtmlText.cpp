@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "store/ByteWords.h"
 #include "store/TextCase.h"
 
 namespace {
@@ -176,34 +177,20 @@ std::string_view MarkupReference(char c) {
   }
 }
 
-// Where the first of &, <, > and " is in text[from, end), or end. Eight
-// bytes a step: XOR with a sought byte makes its matches zero, and the test
-// for zero bytes sets the top bit of each; the lowest bit set is always a
-// true match (those above it can be false), and on a little-endian machine
-// it is the first byte in memory.
+// Where the first of &, <, > and " is in text[from, end), or end: eight
+// bytes a step, the last few in the word that ends with them, shifted so
+// that zeros, which match none, take the place of the bytes before them.
 size_t FindMarkupCharacter(std::string_view text, size_t from, size_t end) {
   size_t i = from;
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kHighs = 0x8080808080808080ULL;
-    const auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    const auto firstHit = [&](uint64_t w) {
-      const uint64_t hits = zeroBytes(w ^ ('&' * kOnes)) | zeroBytes(w ^ ('<' * kOnes)) |
-                            zeroBytes(w ^ ('>' * kOnes)) | zeroBytes(w ^ ('"' * kOnes));
+    const auto firstHit = [](uint64_t w) {
+      const uint64_t hits = BytesEqual(w, '&') | BytesEqual(w, '<') | BytesEqual(w, '>') | BytesEqual(w, '"');
       return hits == 0 ? size_t{8} : static_cast<size_t>(std::countr_zero(hits) / 8);
     };
-    for (; i + 8 <= end; i += 8) {
-      uint64_t w;
-      std::memcpy(&w, text.data() + i, 8);
-      if (const size_t at = firstHit(w); at < 8) return i + at;
-    }
-    // The last few bytes: the word that ends with them, shifted so that
-    // zeros, which match none, take the place of the bytes before them.
-    if (i < end && end >= 8) {
-      uint64_t w;
-      std::memcpy(&w, text.data() + end - 8, 8);
-      return std::min(i + firstHit(w >> (8 * (8 - (end - i)))), end);
-    }
+    for (; i + 8 <= end; i += 8)
+      if (const size_t at = firstHit(LoadWord(text.data() + i)); at < 8) return i + at;
+    if (i < end && end >= 8)
+      return std::min(i + firstHit(LoadWord(text.data() + end - 8) >> (8 * (8 - (end - i)))), end);
   }
   for (; i < end; ++i)
     if (text[i] == '&' || text[i] == '<' || text[i] == '>' || text[i] == '"') return i;
