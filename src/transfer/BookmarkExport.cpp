@@ -152,8 +152,8 @@ ExportResult ExportBookmarkFile(const LineList& FavList, const std::string& path
 
 namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-// A block of at least this many bytes is made into markup in two halves at
-// once; a smaller one costs less than starting the second half would.
+// A block of at least this many bytes is made into markup in two parts at
+// once; a smaller one costs less than starting the second thread would.
 constexpr size_t kSplitBytes = 256 << 10;
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
