@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <utility>
 
 #include "store/FoldedFind.h"
 #include "store/TextCase.h"
+#include "view/HelperThread.h"
 
 namespace {
 
@@ -62,50 +64,113 @@ size_t PackBudget(const LineStore& store) {
   return arena / 6;
 }
 
+// A part of the arena searched at once: bytes [begin, end) holding lines
+// first..endId-1 (`begin` may lie before the first line's text: a
+// byte-order mark). `offset` counts the arena bytes of the parts before.
+struct ArenaPart {
+  const char* begin;
+  const char* end;
+  LineId first;
+  LineId endId;
+  size_t offset;
+};
+
+// Calls `found` with each line of `part` whose folded text holds `needle`,
+// in arena order.
+template <typename Found>
+void FindInPart(const LineStore& store, const ArenaPart& part, std::string_view needle, Found&& found) {
+  const char* p = part.begin;
+  LineId line = part.first;
+  while (p < part.end) {
+    const size_t at = FindFolded(std::string_view(p, static_cast<size_t>(part.end - p)), needle);
+    if (at == std::string_view::npos) return;
+    const char* hit = p + at;
+    line = LineAt(store, line, part.endId, hit);
+    const std::string_view text = store.text(line);
+    if (hit < text.data()) {
+      // Before the stretch's first line (a byte-order mark).
+      p = text.data();
+      continue;
+    }
+    // A hit that runs past its line's end spans a line end: no line holds
+    // it, and any later start in the same line would run past it too.
+    if (hit + needle.size() <= text.data() + text.size() && !store.keepsUpper(line)) found(line, text);
+    if (line + 1 >= part.endId) return;
+    p = store.text(line + 1).data();
+  }
+}
+
+// Cuts the part holding the arena's middle in two at a line start; returns
+// the index of the part after the cut (parts.size() when there is none).
+size_t CutInTwo(const LineStore& store, std::vector<ArenaPart>& parts, size_t arena) {
+  const size_t middle = arena / 2;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const ArenaPart part = parts[k];
+    if (part.offset + static_cast<size_t>(part.end - part.begin) <= middle) continue;
+    const LineId line = LineAt(store, part.first, part.endId, part.begin + (middle - part.offset));
+    if (line + 1 >= part.endId) return k + 1;
+    const char* cut = store.text(line + 1).data();
+    parts[k].end = cut;
+    parts[k].endId = line + 1;
+    const size_t offset = part.offset + static_cast<size_t>(cut - part.begin);
+    parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                 {cut, part.end, line + 1, part.endId, offset});
+    return k + 1;
+  }
+  return parts.size();
+}
+
 // Marks every line of the store whose search form holds `needle`, and
-// packs them.
-void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, PackedLines& packed,
-             size_t room) {
+// packs them. A large arena's second half is searched on the helper
+// thread meanwhile.
+void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, PackedLines& packed, size_t room,
+             HelperThread* helper, size_t shareFrom) {
   marks.assign((static_cast<size_t>(store.size()) + 63) / 64, 0);
   packed.start(room);
+  std::vector<ArenaPart> parts;
+  size_t arena = 0;
+  for (const LineStore::Stretch& stretch : store.stretches()) {
+    parts.push_back({stretch.begin, stretch.end, stretch.first, stretch.end_id, arena});
+    arena += static_cast<size_t>(stretch.end - stretch.begin);
+  }
+  const size_t cut = helper && arena >= shareFrom ? CutInTwo(store, parts, arena) : parts.size();
+  // What the helper finds in each part past the cut.
+  std::vector<std::vector<LineId>> later(parts.size() - cut);
+  if (cut < parts.size()) {
+    helper->start([&] {
+      for (size_t k = cut; k < parts.size(); ++k)
+        FindInPart(store, parts[k], needle,
+                   [&found = later[k - cut]](LineId line, std::string_view) { found.push_back(line); });
+    });
+  }
+
   // Packing stops early when the lines found outpace the room: the normal
   // view's text is in most lines, and packing them until the room ran out
   // would only take memory.
-  const std::vector<LineStore::Stretch> stretches = store.stretches();
-  size_t arena = 0;
-  for (const LineStore::Stretch& stretch : stretches)
-    arena += static_cast<size_t>(stretch.end - stretch.begin);
   const double pace = arena == 0 ? 0 : 2.0 * static_cast<double>(room) / static_cast<double>(arena);
   constexpr double kHeadStart = 1 << 20;
-  size_t before = 0;  // arena bytes of the earlier stretches
-  for (const LineStore::Stretch& stretch : stretches) {
-    const char* p = stretch.begin;
-    LineId line = stretch.first;
-    while (p < stretch.end) {
-      if (packed.valid && static_cast<double>(packed.bytes.size()) >
-                              kHeadStart + pace * static_cast<double>(before + (p - stretch.begin)))
+  const auto keep = [&](const ArenaPart& part, LineId line, std::string_view text) {
+    if (packed.valid) {
+      const size_t read = part.offset + static_cast<size_t>(text.data() - part.begin);
+      if (static_cast<double>(packed.bytes.size()) > kHeadStart + pace * static_cast<double>(read))
         packed.drop();
-      const size_t at = FindFolded(std::string_view(p, static_cast<size_t>(stretch.end - p)), needle);
-      if (at == std::string_view::npos) break;
-      const char* hit = p + at;
-      line = LineAt(store, line, stretch.end_id, hit);
-      const std::string_view text = store.text(line);
-      if (hit < text.data()) {
-        // Before the stretch's first line (a byte-order mark).
-        p = text.data();
-        continue;
-      }
-      // A hit that runs past its line's end spans a line end: no line holds
-      // it, and any later start in the same line would run past it too.
-      if (hit + needle.size() <= text.data() + text.size() && !store.keepsUpper(line)) {
-        Mark(marks, line);
-        packed.add(line, text);
-      }
-      if (line + 1 >= stretch.end_id) break;
-      p = store.text(line + 1).data();
     }
-    before += static_cast<size_t>(stretch.end - stretch.begin);
+    Mark(marks, line);
+    packed.add(line, text);
+  };
+  std::exception_ptr failure;
+  try {
+    for (size_t k = 0; k < cut; ++k)
+      FindInPart(store, parts[k], needle,
+                 [&](LineId line, std::string_view text) { keep(parts[k], line, text); });
+  } catch (...) {
+    failure = std::current_exception();
   }
+  if (cut < parts.size()) helper->finish();
+  if (failure) std::rethrow_exception(failure);
+  for (size_t k = cut; k < parts.size(); ++k)
+    for (const LineId line : later[k - cut]) keep(parts[k], line, store.text(line));
+
   // Lines whose upper-cased form is not their folded text: that form holds
   // the answer, whatever the folded text held.
   const std::vector<LineId>& ids = store.linesWithUpper();
@@ -196,7 +261,7 @@ LineList FilterLines(const LineList& FavList, std::string_view text) {
   return FilterLines(FavList, text, memo);
 }
 
-LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo& memo) {
+LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo& memo, HelperThread* helper) {
   const std::string needle = ToUpperUtf8(text);
   if (needle.empty()) return FavList.withIds({});
   const LineStore& store = FavList.store();
@@ -217,7 +282,7 @@ LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo&
     MarkNew(store, needle, memo.marked_, memo.marks_, memo.packed_);
     memo.found_ = sameList ? MarkedOf(memo.found_, memo.marks_) : MarkedOf(FavList.ids(), memo.marks_);
   } else {
-    MarkAll(store, needle, memo.marks_, memo.packed_, room);
+    MarkAll(store, needle, memo.marks_, memo.packed_, room, helper, memo.shareFrom_);
     memo.found_ = MarkedOf(FavList.ids(), memo.marks_);
   }
   memo.valid_ = true;

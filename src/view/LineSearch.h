@@ -21,6 +21,8 @@
 
 #include "store/LineList.h"
 
+class HelperThread;
+
 // The search forms of some lines, one after another. A refining search
 // reads them in one sweep rather than from all over the arena: at a million
 // lines, scattered reads take five times as long as the search itself.
@@ -91,9 +93,14 @@ class SearchMemo {
   // At most this many bytes of packed lines, rather than a sixth of the
   // lines' arena; 0 packs none, and refining reads the scattered lines.
   void limitPacking(size_t bytes) { packLimit_ = bytes; }
+  // A whole pass over an arena of at least this many bytes is shared with
+  // the helper thread, when there is one (a megabyte unless set: below it
+  // the pass takes about what handing over half of it does).
+  void shareFrom(size_t bytes) { shareFrom_ = bytes; }
 
  private:
-  friend LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo& memo);
+  friend LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo& memo,
+                              HelperThread* helper);
   bool valid_ = false;
   std::uint64_t storeSerial_ = 0;     // the store the marks are of
   std::string needle_;                // upper-cased
@@ -103,10 +110,13 @@ class SearchMemo {
   LineIds found_;                     // the result, in that list's order
   PackedLines packed_;                // the marked lines, while they are few
   std::optional<size_t> packLimit_;
+  size_t shareFrom_ = size_t{1} << 20;
 };
 
 // FavList lines that contain `text` ignoring case, in FavList order; an
 // empty text is contained in nothing.
 LineList FilterLines(const LineList& FavList, std::string_view text);
-// The same, refining the last search through `memo` when it can.
-LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo& memo);
+// The same, refining the last search through `memo` when it can; a whole
+// pass is shared with `helper`, when given.
+LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo& memo,
+                     HelperThread* helper = nullptr);

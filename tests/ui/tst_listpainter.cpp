@@ -7,6 +7,7 @@
 
 #include "app/AppState.h"
 #include "support/PaintProbe.h"
+#include "view/HelperThread.h"
 #include "view/ui/ListPainter.h"
 
 namespace {
@@ -45,6 +46,8 @@ class TestListPainter : public QObject {
   void selectionMoveRedrawsItsRows_data();
   void selectionMoveRedrawsItsRows();
   void otherChangesRedrawTheWholeList();
+  void drawingSharedWithHelperIsTheSame_data();
+  void drawingSharedWithHelperIsTheSame();
 
  private:
   QImage listImage() const;
@@ -500,6 +503,50 @@ void TestListPainter::otherChangesRedrawTheWholeList() {
   expectWhole("other rows");
   font.setPixelSize(font.pixelSize() + 1);
   expectWhole("another font");
+}
+
+void TestListPainter::drawingSharedWithHelperIsTheSame_data() {
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("rowHeight");  // 0: the usual
+  QTest::addColumn<int>("listTop");
+  QTest::addColumn<int>("selected");  // -1: none
+  QTest::newRow("a page") << 60 << 0 << 0 << -1;
+  QTest::newRow("selected on both sides of the cut") << 60 << 0 << 0 << 14;
+  QTest::newRow("rows lower than their text") << 60 << 9 << 0 << 15;
+  QTest::newRow("end of the list") << 60 << 0 << 45 << 50;
+  QTest::newRow("too few rows to share") << 5 << 0 << 0 << 2;
+}
+
+// The lower rows drawn on the helper thread, beside the upper ones: the
+// very picture of one thread, wherever a row's text reaches.
+void TestListPainter::drawingSharedWithHelperIsTheSame() {
+  QFETCH(int, rows);
+  QFETCH(int, rowHeight);
+  QFETCH(int, listTop);
+  QFETCH(int, selected);
+  if (rowHeight > 0) state.metrics.RowHeight = rowHeight;
+  for (int i = 0; i < rows; ++i) {
+    if (i % 3 == 1)
+      state.FavList.append("/home/user/a rather long parent folder name/photos/trip" + std::to_string(i) +
+                           ".jpg^.dir^0^23.04.01 12:00:00^");
+    else if (i % 5 == 2)
+      state.FavList.append("https://example.org/caf\xC3\xA9/e\xCC\x81\xCC\x81\xCC\x81/\xE6\x97\xA5" +
+                           std::to_string(i) + "^tag with a long text^7^23.04.01 12:00:00^23.04.02 10:20:30");
+    else  // paths long and short by turns: a long one shows past the next
+      state.FavList.append("https://example.com/" + std::string(i % 2 == 0 ? 30 : 2, 'w') + "^news^" +
+                           std::to_string(i) + "^23.04.01 12:00:00^23.04.02 10:20:30");
+  }
+  state.ViewList = state.FavList;
+  state.ListTop = listTop;
+  state.SelectedFav = selected;
+
+  HelperThread helper;
+  QImage shared = listImage();
+  ListPicture picture;
+  DrawList(shared, font, state, picture, &helper);
+  QImage whole = listImage();
+  DrawList(whole, font, state);
+  QVERIFY(shared == whole);
 }
 
 QTEST_MAIN(TestListPainter)

@@ -10,6 +10,7 @@
 #include "store/FoldedFind.h"
 #include "store/LineList.h"
 #include "store/TextCase.h"
+#include "view/HelperThread.h"
 #include "view/LineSearch.h"
 #include "view/TextCompare.h"
 
@@ -53,6 +54,7 @@ class TestLineSearch : public QObject {
   void findFoldedAtEveryPlace();
   void arenaScanAgreesWithPlainTest_data();
   void arenaScanAgreesWithPlainTest();
+  void sharedScanAgreesWhereverTheArenaIsCut();
   void refiningAgreesWithAWholePass_data();
   void refiningAgreesWithAWholePass();
 };
@@ -149,7 +151,29 @@ void TestLineSearch::arenaScanAgreesWithPlainTest() {
   FavList.replace(1, "replaced KERNEL line^y");
   LineIds& ids = FavList.idsForChange();
   std::reverse(ids.begin(), ids.end());
-  QCOMPARE(Texts(FilterLines(FavList, Bytes(text))), Plain(FavList, Bytes(text)));
+  const std::vector<std::string> expected = Plain(FavList, Bytes(text));
+  QCOMPARE(Texts(FilterLines(FavList, Bytes(text))), expected);
+  // Its second half searched on the helper thread.
+  HelperThread helper;
+  SearchMemo memo;
+  memo.shareFrom(0);
+  QCOMPARE(Texts(FilterLines(FavList, Bytes(text), memo, &helper)), expected);
+}
+
+// The arena is cut in two at the line start after its middle: files of
+// every length up to the whole test file put that middle in every line,
+// next to line ends of each kind, an empty line and the byte-order mark.
+void TestLineSearch::sharedScanAgreesWhereverTheArenaIsCut() {
+  HelperThread helper;
+  const std::string file = kFile;
+  for (size_t length = 0; length <= file.size(); ++length) {
+    const LineList FavList = LineList::FromFileBytes(file.substr(0, length), nullptr);
+    for (const char* text : {"kernel", "e", "^", "ker\nnel", "strasse", "\xEF\xBB\xBFhttps"}) {
+      SearchMemo memo;
+      memo.shareFrom(0);
+      QCOMPARE(Texts(FilterLines(FavList, text, memo, &helper)), Plain(FavList, text));
+    }
+  }
 }
 
 void TestLineSearch::refiningAgreesWithAWholePass_data() {
@@ -173,6 +197,11 @@ void TestLineSearch::refiningAgreesWithAWholePass() {
   LineList FavList = LineList::FromFileBytes(file, nullptr);
   SearchMemo memo;
   memo.limitPacking(static_cast<size_t>(packLimit));
+  // The same searches with their whole passes shared with a helper.
+  HelperThread helper;
+  SearchMemo shared;
+  shared.limitPacking(static_cast<size_t>(packLimit));
+  shared.shareFrom(0);
   std::string text;
   for (int step = 0; step < 600; ++step) {
     const unsigned what = random() % 10;
@@ -191,7 +220,9 @@ void TestLineSearch::refiningAgreesWithAWholePass() {
       std::shuffle(ids.begin(), ids.end(), random);
     }
     if (text.size() > 12) text.clear();
-    QCOMPARE(Texts(FilterLines(FavList, text, memo)), Plain(FavList, text));
+    const std::vector<std::string> expected = Plain(FavList, text);
+    QCOMPARE(Texts(FilterLines(FavList, text, memo)), expected);
+    QCOMPARE(Texts(FilterLines(FavList, text, shared, &helper)), expected);
   }
 }
 

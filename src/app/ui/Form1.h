@@ -14,6 +14,7 @@
 #include "app/AppState.h"
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
+#include "view/HelperThread.h"
 #include "view/ui/ListPainter.h"
 #include "widgets/DockLayout.h"
 #include "widgets/EditBox.h"
@@ -39,6 +40,9 @@ class TForm1 : public QWidget {
   // What ImageSearch shows, so that a move of the selection redraws only
   // the rows it changes.
   ListPicture listPicture;
+  // Takes half of a search's pass over the lines and of the list's drawing
+  // beside the window's thread; null on a single core.
+  std::unique_ptr<HelperThread> listHelper = HelperThread::IfUseful();
 
   // Top level
   Panel* PanelLinks = nullptr;

@@ -6,12 +6,14 @@
 #include <QRegion>
 #include <QString>
 #include <array>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "explorer/FileTypes.h"
 #include "store/FavRecord.h"
+#include "view/HelperThread.h"
 #include "view/ListScroll.h"
 
 namespace {
@@ -194,7 +196,74 @@ void DrawList(QImage& image, const QFont& listFont, AppState& state) {
   DrawList(image, listFont, state, none);
 }
 
-QRegion DrawList(QImage& image, const QFont& windowFont, AppState& state, ListPicture& picture) {
+namespace {
+
+// How far a row's text may reach above or below its own row, in rows: a
+// fallback font's glyphs may be taller than the list font's.
+int RowReach(const QFont& listFont, const QFont& boldFont, int rowHeight) {
+  const int textHeight = std::max(QFontMetrics(listFont).height(), QFontMetrics(boldFont).height());
+  return std::max(1, (2 * textHeight + rowHeight - 1) / rowHeight);
+}
+
+// A page is drawn in two bands when it has this many rows: below it, the
+// second thread's start costs about what it saves.
+constexpr int kRowsWorthSharing = 8;
+
+struct WholeList {
+  const QFont& listFont;
+  const QFont& boldFont;
+  std::string_view selectedLine;
+  bool anySelected;
+  int last;    // the last row drawn, -1 for none
+  int reach;   // RowReach
+  int height;  // the whole image's
+  const AppState& state;
+};
+
+// The whole list as it shows within `band`, a full-width band of the
+// image, on a painter whose device is that band (in the image's own
+// coordinates): every row that may reach into the band is drawn, in the
+// list's order, so that bands drawn apart add up to the very picture drawn
+// at once.
+void DrawWholeBand(QPainter& painter, const QRect& band, const WholeList& list) {
+  const AppState& state = list.state;
+  const Settings& s = state.settings;
+  const Metrics& m = state.metrics;
+  const int W = band.width();
+  const int rowsRight = RowsRight(W, m);
+  const bool partial = band.height() < list.height;
+
+  // Each row fills its own box right of its path or folder column before
+  // it draws there: the background goes only where no row box will.
+  QRegion background(band);
+  int firstDrawn = list.last + 1;
+  int lastDrawn = list.last;
+  for (int i = state.ListTop; i <= list.last; ++i) {
+    const int k = i - state.ListTop;
+    const int y0 = k * m.RowHeight;
+    const int y1 = (k + 1) * m.RowHeight - 2;
+    if (partial && (k + 1 + list.reach) * m.RowHeight <= band.top()) continue;
+    if (partial && (k - list.reach) * m.RowHeight > band.bottom()) {
+      lastDrawn = i - 1;
+      break;
+    }
+    firstDrawn = std::min(firstDrawn, i);
+    const int x0 = SplitFavFields(state.ViewList[i])[1] == ".dir" ? m.FolderRowX : m.ColumnTagX;
+    if (rowsRight > x0 && y1 > y0) background -= QRect(x0, y0, rowsRight - x0, y1 - y0);
+  }
+  for (const QRect& part : background)
+    FillBox(painter, part.left(), part.top(), part.right() + 1, part.bottom() + 1, s.ColorMain);
+  if (list.last < 0) return;
+  if (firstDrawn <= lastDrawn)
+    DrawRows(painter, firstDrawn, lastDrawn, list.listFont, list.boldFont, list.selectedLine,
+             list.anySelected, state);
+  DrawScrollStrip(painter, W, list.height, state.ListTop, state.ViewList.count(), state);
+}
+
+}  // namespace
+
+QRegion DrawList(QImage& image, const QFont& windowFont, AppState& state, ListPicture& picture,
+                 HelperThread* helper) {
   const Settings& s = state.settings;
   const Metrics& m = state.metrics;
   const int W = image.width();
@@ -225,16 +294,15 @@ QRegion DrawList(QImage& image, const QFont& windowFont, AppState& state, ListPi
   const bool selectionMoved = picture.anySelected != anySelected || picture.selectedLine != selectedLine;
   if (sameRows && !selectionMoved) return {};
 
+  const int reach = m.RowHeight > 0 ? RowReach(listFont, boldFont, m.RowHeight) : 1;
   QRegion changed;
-  QPainter painter(&image);
-  BeginList(painter, s);
   if (sameRows) {
+    QPainter painter(&image);
+    BeginList(painter, s);
     // A row's text may reach into the rows around it (rows lower than the
     // text, a fallback font's taller glyphs): the bands around a changed
     // row change too, and every row that may reach into them is drawn
     // again, in the list's order, clipped to them.
-    const int textHeight = std::max(QFontMetrics(listFont).height(), QFontMetrics(boldFont).height());
-    const int reach = std::max(1, (2 * textHeight + m.RowHeight - 1) / m.RowHeight);
     std::vector<char> redraw(static_cast<size_t>(last - state.ListTop + 1), 0);
     for (int i = state.ListTop; i <= last; ++i) {
       const std::string_view line = view[i];
@@ -254,26 +322,42 @@ QRegion DrawList(QImage& image, const QFont& windowFont, AppState& state, ListPi
         DrawRows(painter, i, i, listFont, boldFont, selectedLine, anySelected, state);
     DrawScrollStrip(painter, W, H, state.ListTop, count, state);
   } else {
-    // Each row fills its own box right of its path or folder column before
-    // it draws there: the background goes only where no row box will.
-    QRegion background(whole);
-    for (int i = state.ListTop; i <= last; ++i) {
-      const int k = i - state.ListTop;
-      const int x0 = SplitFavFields(view[i])[1] == ".dir" ? m.FolderRowX : m.ColumnTagX;
-      const int y0 = k * m.RowHeight;
-      const int y1 = (k + 1) * m.RowHeight - 2;
-      const int right = RowsRight(W, m);
-      if (right > x0 && y1 > y0) background -= QRect(x0, y0, right - x0, y1 - y0);
-    }
-    for (const QRect& part : background)
-      FillBox(painter, part.left(), part.top(), part.right() + 1, part.bottom() + 1, s.ColorMain);
-    if (count > 0) {
-      DrawRows(painter, state.ListTop, last, listFont, boldFont, selectedLine, anySelected, state);
-      DrawScrollStrip(painter, W, H, state.ListTop, count, state);
+    const WholeList list{listFont, boldFont, selectedLine, anySelected, last, reach, H, state};
+    const int rows = last - state.ListTop + 1;
+    const int split = (rows / 2) * m.RowHeight;
+    if (helper && rows >= kRowsWorthSharing && split > 0 && split < H) {
+      // The lower rows are drawn on the helper thread into an image over
+      // the same pixels from the split down, while this thread draws the
+      // upper ones into one over the pixels above it. Each painter makes
+      // its own font data from the fonts, which both only read.
+      uchar* const bits = image.bits();
+      const qsizetype stride = image.bytesPerLine();
+      const QImage::Format format = image.format();
+      helper->start([&list, bits, stride, format, split, W, H] {
+        QImage lower(bits + split * stride, W, H - split, stride, format);
+        QPainter painter(&lower);
+        painter.translate(0, -split);
+        BeginList(painter, list.state.settings);
+        DrawWholeBand(painter, QRect(0, split, W, H - split), list);
+      });
+      std::exception_ptr failure;
+      try {
+        QImage upper(bits, W, split, stride, format);
+        QPainter painter(&upper);
+        BeginList(painter, s);
+        DrawWholeBand(painter, QRect(0, 0, W, split), list);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      helper->finish();
+      if (failure) std::rethrow_exception(failure);
+    } else {
+      QPainter painter(&image);
+      BeginList(painter, s);
+      DrawWholeBand(painter, whole, list);
     }
     changed = whole;
   }
-  painter.end();
 
   picture.imageKey = image.cacheKey();
   picture.viewVersion = view.version();

@@ -10,6 +10,7 @@
 
 #include "app/AppState.h"
 
+class HelperThread;
 class QPainter;
 
 // Redraws the whole bookmark list on `image` with the list font: rows from
@@ -37,7 +38,9 @@ struct ListPicture {
 // The same drawing, as far as `picture` (updated here) shows that the image
 // differs from it: the rows whose selection changed when only that did,
 // nothing when nothing did. Returns the part of the image that changed.
-QRegion DrawList(QImage& image, const QFont& listFont, AppState& state, ListPicture& picture);
+// With a `helper`, a whole drawing is shared with its thread.
+QRegion DrawList(QImage& image, const QFont& listFont, AppState& state, ListPicture& picture,
+                 HelperThread* helper = nullptr);
 
 // A box with `text` in the middle of `image`, until the image is redrawn.
 void DrawNotice(QImage& image, const QFont& windowFont, const AppState& state, const std::string& text);

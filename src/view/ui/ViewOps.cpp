@@ -91,7 +91,7 @@ void RunSearch(TForm1& form, const std::string& text) {
       break;
   }
 
-  state.ViewList = FilterLines(state.FavList, plan.text, state.LastSearch);
+  state.ViewList = FilterLines(state.FavList, plan.text, state.LastSearch, form.listHelper.get());
   if (!state.ViewList.empty())
     SelectViewRow(form, 0);
   else
@@ -124,7 +124,8 @@ void DrawList(TForm1& form) {
   // The list image gets its size from the first theme run; views built
   // before that are drawn then.
   if (form.ImageSearch->image().isNull()) return;
-  const QRegion changed = DrawList(form.ImageSearch->image(), form.font(), form.state, form.listPicture);
+  const QRegion changed =
+      DrawList(form.ImageSearch->image(), form.font(), form.state, form.listPicture, form.listHelper.get());
   if (!changed.isEmpty()) form.ImageSearch->update(changed);
 }
 

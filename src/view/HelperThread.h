@@ -1,0 +1,53 @@
+#pragma once
+// A second thread that takes one share of a job while the caller does the
+// rest: the second half of a search's pass over the lines, the lower half
+// of the list's rows.
+//
+// The helper is kept off the core the caller runs on. Where cores share no
+// cache (virtual machines), the kernel queues a woken thread on its waker's
+// core even with another core idle, and the two halves then ran one after
+// the other, slower than one thread alone.
+
+#include <sched.h>
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+class HelperThread {
+ public:
+  // A helper, or null where the program may run on one core only, where a
+  // second thread would only take turns with the first.
+  static std::unique_ptr<HelperThread> IfUseful();
+
+  HelperThread();
+  // Stops the thread; a share still running is waited for.
+  ~HelperThread();
+  HelperThread(const HelperThread&) = delete;
+  HelperThread& operator=(const HelperThread&) = delete;
+
+  // Runs `share` on the helper; `finish()` must follow before the next.
+  void start(std::function<void()> share);
+  // Waits until the share has run; rethrows what it threw.
+  void finish();
+
+ private:
+  void run(const std::stop_token& stop);
+  void stayOffCallersCore();
+
+  cpu_set_t cores_;       // where the program may run
+  int callersCore_ = -1;  // the core the helper was last kept off
+
+  std::mutex mutex_;
+  std::condition_variable_any wake_;
+  std::condition_variable done_;
+  std::function<void()> share_;  // guarded by mutex_
+  bool busy_ = false;            // guarded by mutex_
+  std::exception_ptr failure_;   // guarded by mutex_
+  // Last member: stopped and joined before the rest goes.
+  std::jthread thread_;
+};
