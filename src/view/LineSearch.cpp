@@ -134,13 +134,14 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
     arena += static_cast<size_t>(stretch.end - stretch.begin);
   }
   const size_t cut = helper && arena >= shareFrom ? CutInTwo(store, parts, arena) : parts.size();
-  // What the helper finds in each part past the cut.
-  std::vector<std::vector<LineId>> later(parts.size() - cut);
+  // What the helper finds past the cut, marked apart: the parts' lines may
+  // share words of marks.
+  Marks later;
   if (cut < parts.size()) {
+    later.assign(marks.size(), 0);
     helper->start([&] {
       for (size_t k = cut; k < parts.size(); ++k)
-        FindInPart(store, parts[k], needle,
-                   [&found = later[k - cut]](LineId line, std::string_view) { found.push_back(line); });
+        FindInPart(store, parts[k], needle, [&later](LineId line, std::string_view) { Mark(later, line); });
     });
   }
 
@@ -168,8 +169,22 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
   }
   if (cut < parts.size()) helper->finish();
   if (failure) std::rethrow_exception(failure);
-  for (size_t k = cut; k < parts.size(); ++k)
-    for (const LineId line : later[k - cut]) keep(parts[k], line, store.text(line));
+  // A part's lines are numbered in arena order: in number order, they are
+  // packed in the order one thread would have packed them.
+  for (size_t k = cut; k < parts.size(); ++k) {
+    LineId line = parts[k].first;
+    while (line < parts[k].endId) {
+      const std::uint64_t ahead = later[line >> 6] >> (line & 63);
+      if (ahead == 0) {
+        line = (line | 63) + 1;
+        continue;
+      }
+      line += static_cast<LineId>(__builtin_ctzll(ahead));
+      if (line >= parts[k].endId) break;
+      keep(parts[k], line, store.text(line));
+      ++line;
+    }
+  }
 
   // Lines whose upper-cased form is not their folded text: that form holds
   // the answer, whatever the folded text held.
