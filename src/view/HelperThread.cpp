@@ -22,15 +22,6 @@ std::unique_ptr<HelperThread> HelperThread::IfUseful() {
 
 HelperThread::HelperThread() : cores_(OwnCores()), thread_([this](std::stop_token stop) { run(stop); }) {}
 
-HelperThread::~HelperThread() {
-  {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return !busy_; });
-  }
-  thread_.request_stop();
-  thread_.join();
-}
-
 // Asked only when the caller has moved since: one system call per move,
 // none per share.
 void HelperThread::stayOffCallersCore() {
@@ -40,6 +31,19 @@ void HelperThread::stayOffCallersCore() {
   cpu_set_t others = cores_;
   CPU_CLR(here, &others);
   if (CPU_COUNT(&others) > 0) pthread_setaffinity_np(thread_.native_handle(), sizeof others, &others);
+}
+
+void HelperThread::runBeside(std::function<void()> theirs, const std::function<void()>& ours) {
+  start(std::move(theirs));
+  std::exception_ptr failure;
+  try {
+    ours();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  const std::exception_ptr theirsFailure = finish();
+  if (failure) std::rethrow_exception(failure);
+  if (theirsFailure) std::rethrow_exception(theirsFailure);
 }
 
 void HelperThread::start(std::function<void()> share) {
@@ -52,10 +56,10 @@ void HelperThread::start(std::function<void()> share) {
   wake_.notify_one();
 }
 
-void HelperThread::finish() {
+std::exception_ptr HelperThread::finish() {
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return !busy_; });
-  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  return std::exchange(failure_, nullptr);
 }
 
 void HelperThread::run(const std::stop_token& stop) {

@@ -25,17 +25,18 @@ class HelperThread {
   static std::unique_ptr<HelperThread> IfUseful();
 
   HelperThread();
-  // Stops the thread; a share still running is waited for.
-  ~HelperThread();
+  ~HelperThread() = default;
   HelperThread(const HelperThread&) = delete;
   HelperThread& operator=(const HelperThread&) = delete;
 
-  // Runs `share` on the helper; `finish()` must follow before the next.
-  void start(std::function<void()> share);
-  // Waits until the share has run; rethrows what it threw.
-  void finish();
+  // Runs `theirs` on the helper while `ours` runs here, and returns when
+  // both have; then rethrows what either threw (ours first).
+  void runBeside(std::function<void()> theirs, const std::function<void()>& ours);
 
  private:
+  void start(std::function<void()> share);
+  // Waits until the share has run; returns what it threw.
+  std::exception_ptr finish();
   void run(const std::stop_token& stop);
   void stayOffCallersCore();
 

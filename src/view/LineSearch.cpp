@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <utility>
 
 #include "store/FoldedFind.h"
@@ -15,6 +14,23 @@ using Marks = std::vector<std::uint64_t>;
 
 inline void Mark(Marks& marks, LineId id) { marks[id >> 6] |= std::uint64_t{1} << (id & 63); }
 inline bool Marked(const Marks& marks, LineId id) { return (marks[id >> 6] >> (id & 63)) & 1; }
+
+// Calls `marked` with each marked line of first..end-1, in order.
+template <typename Marked>
+void ForEachMarked(const Marks& marks, LineId first, LineId end, Marked&& marked) {
+  LineId line = first;
+  while (line < end) {
+    const std::uint64_t ahead = marks[line >> 6] >> (line & 63);
+    if (ahead == 0) {
+      line = (line | 63) + 1;
+      continue;
+    }
+    line += static_cast<LineId>(__builtin_ctzll(ahead));
+    if (line >= end) return;
+    marked(line);
+    ++line;
+  }
+}
 
 // The form a line is searched in: its kept upper-cased form, else its text
 // read with a..z folded.
@@ -134,17 +150,6 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
     arena += static_cast<size_t>(stretch.end - stretch.begin);
   }
   const size_t cut = helper && arena >= shareFrom ? CutInTwo(store, parts, arena) : parts.size();
-  // What the helper finds past the cut, marked apart: the parts' lines may
-  // share words of marks.
-  Marks later;
-  if (cut < parts.size()) {
-    later.assign(marks.size(), 0);
-    helper->start([&] {
-      for (size_t k = cut; k < parts.size(); ++k)
-        FindInPart(store, parts[k], needle, [&later](LineId line, std::string_view) { Mark(later, line); });
-    });
-  }
-
   // Packing stops early when the lines found outpace the room: the normal
   // view's text is in most lines, and packing them until the room ran out
   // would only take memory.
@@ -159,31 +164,29 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
     Mark(marks, line);
     packed.add(line, text);
   };
-  std::exception_ptr failure;
-  try {
+  const auto searchBeforeCut = [&] {
     for (size_t k = 0; k < cut; ++k)
       FindInPart(store, parts[k], needle,
                  [&](LineId line, std::string_view text) { keep(parts[k], line, text); });
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (cut < parts.size()) helper->finish();
-  if (failure) std::rethrow_exception(failure);
-  // A part's lines are numbered in arena order: in number order, they are
-  // packed in the order one thread would have packed them.
-  for (size_t k = cut; k < parts.size(); ++k) {
-    LineId line = parts[k].first;
-    while (line < parts[k].endId) {
-      const std::uint64_t ahead = later[line >> 6] >> (line & 63);
-      if (ahead == 0) {
-        line = (line | 63) + 1;
-        continue;
-      }
-      line += static_cast<LineId>(__builtin_ctzll(ahead));
-      if (line >= parts[k].endId) break;
-      keep(parts[k], line, store.text(line));
-      ++line;
-    }
+  };
+  if (cut == parts.size()) {
+    searchBeforeCut();
+  } else {
+    // What the helper finds past the cut is marked apart: the parts' lines
+    // may share words of marks.
+    Marks later(marks.size(), 0);
+    helper->runBeside(
+        [&] {
+          for (size_t k = cut; k < parts.size(); ++k)
+            FindInPart(store, parts[k], needle,
+                       [&later](LineId line, std::string_view) { Mark(later, line); });
+        },
+        searchBeforeCut);
+    // A part's lines are numbered in arena order: in number order, they
+    // are packed in the order one thread would have packed them.
+    for (size_t k = cut; k < parts.size(); ++k)
+      ForEachMarked(later, parts[k].first, parts[k].endId,
+                    [&](LineId line) { keep(parts[k], line, store.text(line)); });
   }
 
   // Lines whose upper-cased form is not their folded text: that form holds

@@ -1,6 +1,6 @@
-// The helper thread takes one share of a job beside its caller: what the
-// share did is there once finish() returns, a share's failure reaches the
-// caller, and the helper goes on taking shares afterwards.
+// The helper thread takes one share of a job beside its caller: what both
+// shares did is there once runBeside() returns, even when one failed; a
+// failure reaches the caller, and the helper goes on taking shares.
 
 #include <QtTest>
 #include <atomic>
@@ -17,7 +17,7 @@ class TestHelperThread : public QObject {
  private Q_SLOTS:
   void sharesRunBesideTheCaller();
   void failureReachesTheCaller();
-  void closingWaitsForTheShare();
+  void callerFailingStillWaitsForTheHelper();
 };
 
 void TestHelperThread::sharesRunBesideTheCaller() {
@@ -25,11 +25,13 @@ void TestHelperThread::sharesRunBesideTheCaller() {
   std::vector<int> numbers(2000);
   for (int round = 0; round < 500; ++round) {
     const size_t half = numbers.size() / 2;
-    helper.start([&] {
-      for (size_t i = half; i < numbers.size(); ++i) numbers[i] = round + static_cast<int>(i);
-    });
-    for (size_t i = 0; i < half; ++i) numbers[i] = round + static_cast<int>(i);
-    helper.finish();
+    helper.runBeside(
+        [&] {
+          for (size_t i = half; i < numbers.size(); ++i) numbers[i] = round + static_cast<int>(i);
+        },
+        [&] {
+          for (size_t i = 0; i < half; ++i) numbers[i] = round + static_cast<int>(i);
+        });
     for (size_t i = 0; i < numbers.size(); i += 97) QCOMPARE(numbers[i], round + static_cast<int>(i));
     QCOMPARE(numbers.back(), round + static_cast<int>(numbers.size()) - 1);
   }
@@ -37,24 +39,23 @@ void TestHelperThread::sharesRunBesideTheCaller() {
 
 void TestHelperThread::failureReachesTheCaller() {
   HelperThread helper;
-  helper.start([] { throw std::runtime_error("out of room"); });
-  QVERIFY_THROWS_EXCEPTION(std::runtime_error, helper.finish());
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                           helper.runBeside([] { throw std::runtime_error("out of room"); }, [] {}));
   // The failure is reported once, and the next share runs as usual.
   bool ran = false;
-  helper.start([&] { ran = true; });
-  helper.finish();
+  helper.runBeside([&] { ran = true; }, [] {});
   QVERIFY(ran);
 }
 
-void TestHelperThread::closingWaitsForTheShare() {
+void TestHelperThread::callerFailingStillWaitsForTheHelper() {
+  HelperThread helper;
   std::atomic<bool> done = false;
-  {
-    HelperThread helper;
-    helper.start([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      done = true;
-    });
-  }
+  QVERIFY_THROWS_EXCEPTION(std::logic_error, helper.runBeside(
+                                                 [&] {
+                                                   std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                                                   done = true;
+                                                 },
+                                                 [] { throw std::logic_error("caller's share"); }));
   QVERIFY(done);
 }
 

@@ -6,7 +6,6 @@
 #include <QRegion>
 #include <QString>
 #include <array>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -333,24 +332,20 @@ QRegion DrawList(QImage& image, const QFont& windowFont, AppState& state, ListPi
       uchar* const bits = image.bits();
       const qsizetype stride = image.bytesPerLine();
       const QImage::Format format = image.format();
-      helper->start([&list, bits, stride, format, split, W, H] {
-        QImage lower(bits + split * stride, W, H - split, stride, format);
-        QPainter painter(&lower);
-        painter.translate(0, -split);
-        BeginList(painter, list.state.settings);
-        DrawWholeBand(painter, QRect(0, split, W, H - split), list);
-      });
-      std::exception_ptr failure;
-      try {
-        QImage upper(bits, W, split, stride, format);
-        QPainter painter(&upper);
-        BeginList(painter, s);
-        DrawWholeBand(painter, QRect(0, 0, W, split), list);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      helper->finish();
-      if (failure) std::rethrow_exception(failure);
+      helper->runBeside(
+          [&list, bits, stride, format, split, W, H] {
+            QImage lower(bits + split * stride, W, H - split, stride, format);
+            QPainter painter(&lower);
+            painter.translate(0, -split);
+            BeginList(painter, list.state.settings);
+            DrawWholeBand(painter, QRect(0, split, W, H - split), list);
+          },
+          [&] {
+            QImage upper(bits, W, split, stride, format);
+            QPainter painter(&upper);
+            BeginList(painter, s);
+            DrawWholeBand(painter, QRect(0, 0, W, split), list);
+          });
     } else {
       QPainter painter(&image);
       BeginList(painter, s);
