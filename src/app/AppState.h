@@ -3,6 +3,7 @@
 // that need it. Plain data: no widget lives here.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,8 +19,8 @@
 struct AppState {
   std::string ProgramDir;  // folder of the executable, with a trailing "/"
 
-  LineList FavList;   // every line of links.txt
-  LineList ViewList;  // the lines shown, filtered and sorted
+  LineList FavList;       // every line of links.txt
+  LineList ViewList;      // the lines shown, filtered and sorted
   SearchMemo LastSearch;  // the filter ViewList came from, refined by the next
   std::vector<std::string> FileList;
   LangLines LangList;
@@ -30,6 +31,15 @@ struct AppState {
   // The FavList version and key of the last sort (RefreshView).
   std::uint64_t SortedVersion = 0;
   std::string SortedBy;
+  // An order sorted beside a save (SaveLinks) for the refresh that follows
+  // it, which takes it in place of sorting again: FavList's order by
+  // `sortBy` while FavList is at `version`.
+  struct SortAhead {
+    std::uint64_t version = 0;
+    std::string sortBy;
+    LineIds ids;
+  };
+  std::optional<SortAhead> SortedAhead;
   int ListTop = 0;  // first ViewList row drawn
   int FileTop = 0;
 

@@ -178,9 +178,9 @@ struct KeySorter {
       if (end - run > 1) {
         // Heads pad a key that ends early with zeros; such a key is then a
         // prefix of every longer key of the run, so the shorter comes first.
-        TextKeyed* longer =
-            std::partition(run, end, [&](const TextKeyed& e) { return keySize(e) <= next; });
-        std::sort(run, longer, [&](const TextKeyed& a, const TextKeyed& b) { return keySize(a) < keySize(b); });
+        TextKeyed* longer = std::partition(run, end, [&](const TextKeyed& e) { return keySize(e) <= next; });
+        std::sort(run, longer,
+                  [&](const TextKeyed& a, const TextKeyed& b) { return keySize(a) < keySize(b); });
         if (end - longer > 1) sortFrom(longer, end, next);
       }
       run = end;
@@ -188,7 +188,8 @@ struct KeySorter {
   }
 };
 
-void SortByTextKey(LineList& FavList, KeyKind kind, int dateField, bool descending, std::mt19937* random) {
+LineIds SortByTextKey(const LineList& FavList, KeyKind kind, int dateField, bool descending,
+                      std::mt19937* random) {
   const LineStore& store = FavList.store();
   // The keys are made in the order the lines lie in the arena; the order
   // of the list is the sort's to make anyway.
@@ -228,11 +229,12 @@ void SortByTextKey(LineList& FavList, KeyKind kind, int dateField, bool descendi
   sorter.sortFrom(keyed.data(), keyed.data() + keyed.size(), 0);
   // Equal keys may come in any order, so descending is ascending reversed.
   if (descending) std::reverse(keyed.begin(), keyed.end());
-  LineIds& order = FavList.idsForChange();
+  LineIds order(keyed.size());
   for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].id;
+  return order;
 }
 
-void SortByCount(LineList& FavList) {
+LineIds SortByCount(const LineList& FavList) {
   struct CountKeyed {
     std::int32_t count;
     LineId id;
@@ -243,30 +245,31 @@ void SortByCount(LineList& FavList) {
   for (size_t i = 0; i < ids.size(); ++i) {
     keyed[i] = CountKeyed{ReadCount(FieldOf(store.text(ids[i]), kCount)), ids[i]};
   }
-  std::sort(keyed.begin(), keyed.end(), [](const CountKeyed& a, const CountKeyed& b) { return a.count > b.count; });
-  LineIds& order = FavList.idsForChange();
+  std::sort(keyed.begin(), keyed.end(),
+            [](const CountKeyed& a, const CountKeyed& b) { return a.count > b.count; });
+  LineIds order(keyed.size());
   for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].id;
+  return order;
 }
 
 }  // namespace
 
+std::optional<LineIds> SortedIds(const LineList& FavList, std::string_view sortBy, std::mt19937& random) {
+  if (sortBy == "path") return SortByTextKey(FavList, KeyKind::Path, kPath, false, nullptr);
+  if (sortBy == "tag") return SortByTextKey(FavList, KeyKind::TagPath, kTag, false, nullptr);
+  if (sortBy == "count") return SortByCount(FavList);
+  // Lines of one second get random digits, drawn once per line and sort,
+  // so they come out in a new order each time. An empty date sorts among
+  // the lines of "20.01.01".
+  if (sortBy == "datea") return SortByTextKey(FavList, KeyKind::Date, kDateA, true, &random);
+  if (sortBy == "datem") return SortByTextKey(FavList, KeyKind::Date, kDateM, true, &random);
+  return std::nullopt;
+}
+
 bool SortFavList(LineList& FavList, std::string_view sortBy, std::mt19937& random) {
-  if (sortBy == "path") {
-    SortByTextKey(FavList, KeyKind::Path, kPath, false, nullptr);
-  } else if (sortBy == "tag") {
-    SortByTextKey(FavList, KeyKind::TagPath, kTag, false, nullptr);
-  } else if (sortBy == "count") {
-    SortByCount(FavList);
-  } else if (sortBy == "datea") {
-    // Lines of one second get random digits, drawn once per line and sort,
-    // so they come out in a new order each time. An empty date sorts among
-    // the lines of "20.01.01".
-    SortByTextKey(FavList, KeyKind::Date, kDateA, true, &random);
-  } else if (sortBy == "datem") {
-    SortByTextKey(FavList, KeyKind::Date, kDateM, true, &random);
-  } else {
-    return false;
-  }
+  std::optional<LineIds> order = SortedIds(FavList, sortBy, random);
+  if (!order) return false;
+  FavList.idsForChange() = std::move(*order);
   return true;
 }
 

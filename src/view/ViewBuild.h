@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@
 // random number per line for the ties. Returns false (and leaves the list)
 // for any other sort key.
 bool SortFavList(LineList& FavList, std::string_view sortBy, std::mt19937& random);
+// The order SortFavList would give FavList, as its line numbers, leaving
+// the list as it is; none for any other sort key. It only reads the list,
+// so it may run beside other readers of it, such as a save.
+std::optional<LineIds> SortedIds(const LineList& FavList, std::string_view sortBy, std::mt19937& random);
 
 // The save-time rule: while the search text ends in "-" and one more byte,
 // or is "-" alone, the view is neither re-sorted nor rebuilt.

@@ -7,6 +7,10 @@
 
 #include "app/ui/Form1.h"
 #include "platform/fake/FakeDesktop.h"
+#include "store/FavRecord.h"
+#include "store/ui/FavEditOps.h"
+#include "view/HelperThread.h"
+#include "view/ViewBuild.h"
 #include "view/ui/ListMouse.h"
 #include "view/ui/ViewOps.h"
 
@@ -36,6 +40,9 @@ class TestViewOps : public QObject {
   void heldWhileSearchEndsInDashAndChar();
   void smallListIsNeverFiltered();
   void settingsView();
+  void editedLineSortedBesideItsSave();
+  void orderSortedAheadIsForItsListAndKey_data();
+  void orderSortedAheadIsForItsListAndKey();
 
  private:
   void start(const std::vector<std::string>& lines);
@@ -197,6 +204,55 @@ void TestViewOps::settingsView() {
   QTest::mouseClick(f.PanelShowDirs, Qt::LeftButton);
   // No folder bookmark: the last row, and here no row at all.
   QCOMPARE(f.state.ViewList.count(), 0);
+}
+
+// With a helper thread, the refresh after a save takes the order sorted
+// during the save.
+void TestViewOps::editedLineSortedBesideItsSave() {
+  start(Bookmarks(20));
+  TForm1& f = *form_;
+  f.listHelper = std::make_unique<HelperThread>();  // also where one core is all
+  QTest::mouseClick(f.PanelCompareFavTag, Qt::LeftButton);
+  SelectViewRow(f, 12);
+  const std::string edited(SplitFavFields(f.state.FavList[f.state.SelectedFav])[0]);
+  QVERIFY(SetFavTag(f, "a"));
+  QVERIFY(!f.state.SortedAhead);
+  // The line now leads the tag order, and stays selected.
+  QCOMPARE(std::string(SplitFavFields(f.state.ViewList[0])[0]), edited);
+  QCOMPARE(f.state.FavList[f.state.SelectedFav], f.state.ViewList[0]);
+  QFile file(dir_->filePath(QStringLiteral("links.txt")));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QVERIFY(file.readAll().contains(QByteArray::fromStdString(edited + "^a^")));
+}
+
+// An order sorted ahead is taken only by a refresh of the same lines by the
+// same key; otherwise the list is sorted afresh.
+void TestViewOps::orderSortedAheadIsForItsListAndKey_data() {
+  QTest::addColumn<bool>("lineReplaced");
+  QTest::addColumn<bool>("keyChanged");
+  QTest::newRow("as sorted ahead") << false << false;
+  QTest::newRow("a line replaced since") << true << false;
+  QTest::newRow("another key since") << false << true;
+}
+
+void TestViewOps::orderSortedAheadIsForItsListAndKey() {
+  QFETCH(bool, lineReplaced);
+  QFETCH(bool, keyChanged);
+  start(Bookmarks(20));
+  TForm1& f = *form_;
+  f.listHelper = std::make_unique<HelperThread>();
+  QTest::mouseClick(f.PanelCompareFavTag, Qt::LeftButton);
+  f.state.FavList.replace(3, Line("https://zz.example/", "b", 3));
+  RunBesideNextSort(f, [] {});
+  QVERIFY(f.state.SortedAhead);
+  if (lineReplaced) f.state.FavList.replace(15, Line("https://aa.example/", "a", 15));
+  if (keyChanged) f.state.SortBy = "path";
+  LineList expected = f.state.FavList;
+  QVERIFY(SortFavList(expected, f.state.SortBy, f.state.random));
+  RefreshView(f);
+  QVERIFY(!f.state.SortedAhead);
+  QCOMPARE(f.state.FavList.count(), expected.count());
+  for (int i = 0; i < expected.count(); ++i) QCOMPARE(f.state.FavList[i], expected[i]);
 }
 
 QTEST_MAIN(TestViewOps)

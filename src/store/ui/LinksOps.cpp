@@ -249,8 +249,14 @@ bool SaveLinks(TForm1& form) {
   if (!state.FavList.empty()) {
     SaveOptions options;
     options.expected = &links.stamp;
-    const std::string backupFailure = BackUpToday(links);
-    const SaveResult saved = WriteLinksFile(links.path, state.FavList, links.hadBom, options);
+    std::string backupFailure;
+    SaveResult saved;
+    // The refresh after a save sorts every line again; that sort runs
+    // during the save's writing and waiting for the disk.
+    RunBesideNextSort(form, [&] {
+      backupFailure = BackUpToday(links);
+      saved = WriteLinksFile(links.path, state.FavList, links.hadBom, options);
+    });
     if (saved.ok()) links.stamp = saved.stamp;
     if (!backupFailure.empty()) form.desktop.prompts->message(backupFailure);
     switch (saved.status) {

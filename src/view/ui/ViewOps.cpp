@@ -1,5 +1,7 @@
 #include "view/ui/ViewOps.h"
 
+#include <utility>
+
 #include "app/ui/Form1.h"
 #include "explorer/ui/FileListOps.h"
 #include "platform/qt/QtText.h"
@@ -27,8 +29,12 @@ void SetHeaderCaptions(TForm1& form) {
 // changed it since the last sort by the same key. The start sequence
 // refreshes twice and F11 once, on the same lines.
 void SortOnce(AppState& state) {
+  std::optional<AppState::SortAhead> ahead = std::exchange(state.SortedAhead, std::nullopt);
   if (state.FavList.version() == state.SortedVersion && state.SortBy == state.SortedBy) return;
-  SortFavList(state.FavList, state.SortBy, state.random);
+  if (ahead && ahead->version == state.FavList.version() && ahead->sortBy == state.SortBy)
+    state.FavList.idsForChange() = std::move(ahead->ids);
+  else
+    SortFavList(state.FavList, state.SortBy, state.random);
   state.SortedVersion = state.FavList.version();
   state.SortedBy = state.SortBy;
 }
@@ -67,6 +73,21 @@ void RefreshView(TForm1& form) {
     return;
   }
   SetHeaderCaptions(form);
+}
+
+void RunBesideNextSort(TForm1& form, const std::function<void()>& work) {
+  AppState& state = form.state;
+  const bool sorted = state.FavList.version() == state.SortedVersion && state.SortBy == state.SortedBy;
+  if (!form.listHelper || sorted || RefreshIsHeld(SearchText(form))) {
+    work();
+    return;
+  }
+  AppState::SortAhead ahead{state.FavList.version(), state.SortBy, {}};
+  std::optional<LineIds> ids;
+  form.listHelper->runBeside([&] { ids = SortedIds(state.FavList, ahead.sortBy, state.random); }, work);
+  if (!ids) return;  // a key RefreshView replaces
+  ahead.ids = std::move(*ids);
+  state.SortedAhead = std::move(ahead);
 }
 
 void RunSearch(TForm1& form, const std::string& text) {
