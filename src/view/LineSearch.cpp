@@ -116,14 +116,14 @@ void FindInPart(const LineStore& store, const ArenaPart& part, std::string_view 
   }
 }
 
-// Cuts the part holding the arena's middle in two at a line start; returns
-// the index of the part after the cut (parts.size() when there is none).
-size_t CutInTwo(const LineStore& store, std::vector<ArenaPart>& parts, size_t arena) {
-  const size_t middle = arena / 2;
+// Cuts the part holding arena byte `at` in two at the line start after it;
+// returns the index of the part after the cut (parts.size() when there is
+// none).
+size_t CutInTwo(const LineStore& store, std::vector<ArenaPart>& parts, size_t at) {
   for (size_t k = 0; k < parts.size(); ++k) {
     const ArenaPart part = parts[k];
-    if (part.offset + static_cast<size_t>(part.end - part.begin) <= middle) continue;
-    const LineId line = LineAt(store, part.first, part.endId, part.begin + (middle - part.offset));
+    if (part.offset + static_cast<size_t>(part.end - part.begin) <= at) continue;
+    const LineId line = LineAt(store, part.first, part.endId, part.begin + (at - part.offset));
     if (line + 1 >= part.endId) return k + 1;
     const char* cut = store.text(line + 1).data();
     parts[k].end = cut;
@@ -137,8 +137,8 @@ size_t CutInTwo(const LineStore& store, std::vector<ArenaPart>& parts, size_t ar
 }
 
 // Marks every line of the store whose search form holds `needle`, and
-// packs them. A large arena's second half is searched on the helper
-// thread meanwhile.
+// packs them. A large arena is cut in two, and the part past the cut is
+// searched on the helper thread meanwhile.
 void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, PackedLines& packed, size_t room,
              HelperThread* helper, size_t shareFrom) {
   marks.assign((static_cast<size_t>(store.size()) + 63) / 64, 0);
@@ -149,7 +149,23 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
     parts.push_back({stretch.begin, stretch.end, stretch.first, stretch.end_id, arena});
     arena += static_cast<size_t>(stretch.end - stretch.begin);
   }
-  const size_t cut = helper && arena >= shareFrom ? CutInTwo(store, parts, arena) : parts.size();
+  // Lines whose upper-cased form is not their folded text are searched in
+  // that form, which holds the answer whatever the folded text held; this
+  // thread reads them after its part of the arena, which is shorter by as
+  // much.
+  const std::vector<LineId>& ids = store.linesWithUpper();
+  const std::vector<std::string_view>& uppers = store.keptUppers();
+  std::vector<size_t> uppersFound;
+  const auto searchUppers = [&] {
+    for (size_t k = 0; k < ids.size(); ++k)
+      if (FindFolded(uppers[k], needle) != std::string_view::npos) uppersFound.push_back(k);
+  };
+  size_t cut = parts.size();
+  if (helper && arena >= shareFrom) {
+    size_t upperBytes = 0;
+    for (const std::string_view upper : uppers) upperBytes += upper.size();
+    cut = CutInTwo(store, parts, (arena - std::min(upperBytes, arena)) / 2);
+  }
   // Packing stops early when the lines found outpace the room: the normal
   // view's text is in most lines, and packing them until the room ran out
   // would only take memory.
@@ -164,13 +180,14 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
     Mark(marks, line);
     packed.add(line, text);
   };
-  const auto searchBeforeCut = [&] {
+  const auto searchOurs = [&] {
     for (size_t k = 0; k < cut; ++k)
       FindInPart(store, parts[k], needle,
                  [&](LineId line, std::string_view text) { keep(parts[k], line, text); });
+    searchUppers();
   };
   if (cut == parts.size()) {
-    searchBeforeCut();
+    searchOurs();
   } else {
     // What the helper finds past the cut is marked apart: the parts' lines
     // may share words of marks.
@@ -181,20 +198,14 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
             FindInPart(store, parts[k], needle,
                        [&later](LineId line, std::string_view) { Mark(later, line); });
         },
-        searchBeforeCut);
+        searchOurs);
     // A part's lines are numbered in arena order: in number order, they
     // are packed in the order one thread would have packed them.
     for (size_t k = cut; k < parts.size(); ++k)
       ForEachMarked(later, parts[k].first, parts[k].endId,
                     [&](LineId line) { keep(parts[k], line, store.text(line)); });
   }
-
-  // Lines whose upper-cased form is not their folded text: that form holds
-  // the answer, whatever the folded text held.
-  const std::vector<LineId>& ids = store.linesWithUpper();
-  const std::vector<std::string_view>& uppers = store.keptUppers();
-  for (size_t k = 0; k < ids.size(); ++k) {
-    if (FindFolded(uppers[k], needle) == std::string_view::npos) continue;
+  for (const size_t k : uppersFound) {
     Mark(marks, ids[k]);
     packed.add(ids[k], uppers[k]);
   }
