@@ -1,7 +1,5 @@
 #include "commands/ui/KeyCommands.h"
 
-#include <QApplication>
-
 #include "app/ui/Form1.h"
 #include "app/ui/Layers.h"
 #include "app/ui/WindowChrome.h"
@@ -31,8 +29,11 @@ bool HasSelection(const AppState& state) {
 
 std::string BoxText(const EditBox* box) { return toUtf8(box->rawText()); }
 
+// The box the window gives its keys to, as the keys themselves go (see
+// TForm1::eventFilter): the application knows none while the window is not
+// the active one, which keys still reach without a window manager.
 EditFocus EditPanelFocus(const TForm1& form) {
-  const QWidget* focus = QApplication::focusWidget();
+  const QWidget* focus = form.focusWidget();
   if (focus == form.MemoTag) return EditFocus::MemoTag;
   if (focus == form.MemoPath) return EditFocus::MemoPath;
   return EditFocus::Other;

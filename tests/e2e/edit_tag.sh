@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Editing a bookmark with real key presses: Alt+E opens its boxes with the
+# tag box taking the keys, and Enter stores the typed tag in links.txt and
+# closes them, whether or not the window counts as the active one.
+# usage: edit_tag.sh path/to/tagvane source-dir
+set -euo pipefail
+binary=$1
+source_dir=$2
+
+source "$(dirname "$0")/support/window.sh"
+dir=$(make_program_dir "$binary")
+trap 'rm -rf "$dir"' EXIT
+cp "$source_dir/data/language.txt" "$dir/"
+{
+  printf 'https://b.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
+  printf 'https://a.example/^old tag^2^23.03.02 10:00:00^23.03.02 10:00:00\n'
+  printf '#1E1F22^-settings-Color-Main^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  printf '#BCBEC4^-settings-Color-Main-Text^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  printf '#4E5A75^-settings-Color-Line^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+} > "$dir/links.txt"
+
+export TAGVANE_DIR=$dir
+in_xvfb '
+  start_tagvane
+  # Without a window manager the keyboard follows the pointer, and no
+  # window is the active one.
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  # The newest link is the first row and selected.
+  xdotool key alt+e
+  sleep 0.3
+  xdotool key ctrl+a
+  xdotool type --delay 30 "new tag"
+  xdotool key Return
+  for _ in $(seq 50); do grep -q "\^new tag\^" links.txt && break; sleep 0.1; done
+  close_window $app
+'
+failures=0
+expect() {  # name, expected, actual
+  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
+}
+expect "Enter stores the typed tag on the selected link" 1 "$(grep -c '^https://a.example/^new tag^2^' "$dir/links.txt")"
+expect "and leaves the other link as it was" 1 "$(grep -c '^https://b.example/^web^4^' "$dir/links.txt")"
+echo "$((2 - failures)) passed, $failures failed"
+[ "$failures" = 0 ]
