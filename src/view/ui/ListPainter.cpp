@@ -14,6 +14,7 @@
 #include "store/FavRecord.h"
 #include "view/HelperThread.h"
 #include "view/ListScroll.h"
+#include "widgets/AsciiText.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ void DrawTextAt(QPainter& painter, int x, int y, std::string_view text, Color co
   text = VisiblePart(painter, x, text);
   if (text.empty()) return;
   painter.setPen(ToQColor(color));
-  painter.drawText(x, y + painter.fontMetrics().ascent(), ToQString(text));
+  const int baseline = y + painter.fontMetrics().ascent();
+  if (DrawAsciiText(painter, x, baseline, text)) return;
+  painter.drawText(x, baseline, ToQString(text));
 }
 
 void DrawScrollStrip(QPainter& painter, int w, int h, int top, int count, const AppState& state) {
