@@ -99,7 +99,7 @@ void FindPlaces(AsciiFont& f) {
     for (size_t k = 0; k < kProbes.size(); ++k) probed[k] = MakeMask(f, kProbes[k] - kFirst, fraction);
     f.places[fraction] = {static_cast<int>(f.steps.size()), 0};
     for (size_t step = 0; step < f.steps.size(); ++step) {
-      int shift = probed[0].left - stepMasks[step][0].left;
+      const int shift = probed[0].left - stepMasks[step][0].left;
       bool alike = true;
       for (size_t k = 0; k < kProbes.size() && alike; ++k)
         alike =

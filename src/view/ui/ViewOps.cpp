@@ -25,12 +25,17 @@ void SetHeaderCaptions(TForm1& form) {
   for (size_t i = 0; i < captions.size(); ++i) headers[i]->setCaption(QString::fromStdString(captions[i]));
 }
 
-// Sorts FavList by SortBy unless it is in that order already: nothing
-// changed it since the last sort by the same key. The start sequence
-// refreshes twice and F11 once, on the same lines.
+// Whether FavList is in SortBy's order already: nothing changed it since
+// the last sort by the same key.
+bool SortedAlready(const AppState& state) {
+  return state.FavList.version() == state.SortedVersion && state.SortBy == state.SortedBy;
+}
+
+// Sorts FavList by SortBy unless it is in that order already. The start
+// sequence refreshes twice and F11 once, on the same lines.
 void SortOnce(AppState& state) {
   std::optional<AppState::SortAhead> ahead = std::exchange(state.SortedAhead, std::nullopt);
-  if (state.FavList.version() == state.SortedVersion && state.SortBy == state.SortedBy) return;
+  if (SortedAlready(state)) return;
   if (ahead && ahead->version == state.FavList.version() && ahead->sortBy == state.SortBy)
     state.FavList.idsForChange() = std::move(ahead->ids);
   else
@@ -77,8 +82,7 @@ void RefreshView(TForm1& form) {
 
 void RunBesideNextSort(TForm1& form, const std::function<void()>& work) {
   AppState& state = form.state;
-  const bool sorted = state.FavList.version() == state.SortedVersion && state.SortBy == state.SortedBy;
-  if (!form.listHelper || sorted || RefreshIsHeld(SearchText(form))) {
+  if (!form.listHelper || SortedAlready(state) || RefreshIsHeld(SearchText(form))) {
     work();
     return;
   }
