@@ -1,6 +1,7 @@
 #include "commands/WebSearch.h"
 
 #include "settings/SettingKeys.h"
+#include "settings/Settings.h"
 #include "store/FavRecord.h"
 
 namespace {
@@ -29,23 +30,18 @@ std::string EncodeQueryComponent(std::string_view text) {
 std::string FillSearchTemplate(std::string_view searchTemplate, std::string_view subject) {
   constexpr std::string_view kPlaceholder = "%s";
   const std::string encoded = EncodeQueryComponent(subject);
-  std::string address;
-  size_t start = 0;
-  for (size_t at = searchTemplate.find(kPlaceholder); at != std::string_view::npos;
-       at = searchTemplate.find(kPlaceholder, start)) {
-    address.append(searchTemplate, start, at - start);
-    address += encoded;
-    start = at + kPlaceholder.size();
-  }
-  address.append(searchTemplate, start);
+  const size_t at = searchTemplate.find(kPlaceholder);
+  if (at == std::string_view::npos) return std::string(searchTemplate);
+  std::string address(searchTemplate.substr(0, at));
+  address += encoded;
+  address.append(searchTemplate.substr(at + kPlaceholder.size()));
   return address;
 }
 
 std::optional<std::string> WebSearchAddress(const LineList& FavList, int engine, std::string_view subject,
                                             const std::function<bool(const std::string&)>& isWebAddress) {
   if (engine < 1 || engine > static_cast<int>(SettingKey::Search.size())) return std::nullopt;
-  const int line = FindFavByTag(FavList, SettingKey::Search[static_cast<size_t>(engine - 1)]);
-  const std::string searchTemplate = GetFav(FavList, line).Path;
+  const std::string searchTemplate = SettingValue(FavList, SettingKey::Search[static_cast<size_t>(engine - 1)]);
   std::string address = FillSearchTemplate(searchTemplate, subject);
   if (!isWebAddress(address)) return std::nullopt;
   return address;

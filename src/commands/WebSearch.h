@@ -15,12 +15,13 @@
 // a space and "&" ending the query.
 std::string EncodeQueryComponent(std::string_view text);
 
-// The template with every "%s" (exact case) replaced by the encoded subject;
-// a template without "%s" stays as it is.
+// The template with its first "%s" (exact case) replaced by the encoded
+// subject; later ones, and a template without "%s", stay as they are.
 std::string FillSearchTemplate(std::string_view searchTemplate, std::string_view subject);
 
 // The address search engine `engine` (1..4) opens for `subject`. The
-// template is the Path of the settings line tagged "-settings-Search-F<n>",
+// template is the value of the setting "-settings-Search-F<n>"
+// (SettingValue: of several such lines, the one every setting takes),
 // looked up in FavList now, not at start-up; empty without such a line.
 // Nothing to open (nullopt) when the result is not a web address: no
 // settings line, or a template that is not an address. `isWebAddress` is the

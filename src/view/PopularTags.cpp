@@ -31,11 +31,21 @@ std::string CleanTagForCount(std::string_view tag) {
 }
 
 void AddTagCount(TagTally& tally, std::string_view word) {
+  const size_t equals = word.find('=');
+  if (equals != std::string_view::npos) {
+    tally.index.try_emplace(std::string(word.substr(0, equals)), tally.entries.size());
+    tally.entries.push_back({std::string(word), 1, false});
+    return;
+  }
   const auto [found, added] = tally.index.try_emplace(std::string(word), tally.entries.size());
-  if (added)
-    tally.entries.push_back({std::string(word), 1});
-  else
-    ++tally.entries[found->second].count;
+  if (added) {
+    tally.entries.push_back({std::string(word), 1, true});
+    return;
+  }
+  TagTally::Entry& entry = tally.entries[found->second];
+  entry.count = (entry.named ? entry.count : 0) + 1;
+  if (!entry.named) entry.word = word;
+  entry.named = true;
 }
 
 bool CompareTagCount(const TagTally::Entry& a, const TagTally::Entry& b) { return a.count > b.count; }
@@ -64,6 +74,6 @@ std::vector<std::string> PopularTagLines(const LineList& FavList) {
 }
 
 std::string PopularLineWord(std::string_view line) {
-  const size_t equals = line.rfind('=');
+  const size_t equals = line.find('=');
   return TrimLeadingControl(line.substr(0, equals));
 }

@@ -12,20 +12,26 @@
 // every ", " turned into " ".
 std::string CleanTagForCount(std::string_view tag);
 
-// Words and their counts in order of first use. Words are compared exactly,
-// letter case included; the empty word counts like any other. The index
-// finds a word's entry in one step, so counting stays linear however many
-// distinct words the tags hold.
+// Words and their counts in order of first use, each entry standing for the
+// panel line " word=count". Words are compared exactly, letter case
+// included; the empty word counts like any other. An entry is named by its
+// line's text up to the first "=", so a word holding "=" never finds its
+// own entry again (it stays at 1 and is not listed), and a word that is its
+// first part takes that entry over, counting from 0 (the rest of the line,
+// "b=1" for " a=b=1", is no number). The index finds an entry by its name
+// in one step, so counting stays linear however many words the tags hold.
 struct TagTally {
   struct Entry {
     std::string word;
     int count = 0;
+    bool named = true;  // the word holds no "=": its count reads back
   };
   std::vector<Entry> entries;
-  std::unordered_map<std::string, size_t> index;  // word -> position in entries
+  std::unordered_map<std::string, size_t> index;  // name -> first entry of that name
 };
 
-// Adds one to the word's count, or appends it with count 1.
+// Adds one to the count of the entry named by the word, or appends it with
+// count 1.
 void AddTagCount(TagTally& tally, std::string_view word);
 
 // Higher count first.
@@ -38,6 +44,6 @@ bool CompareTagCount(const TagTally::Entry& a, const TagTally::Entry& b);
 // make an empty word; an empty tag makes none.
 std::vector<std::string> PopularTagLines(const LineList& FavList);
 
-// The word of a panel line: the text before its last "=" (the count never
-// holds one, a word may), leading spaces and control characters removed.
+// The word of a panel line: the text before its first "=", leading spaces
+// and control characters removed.
 std::string PopularLineWord(std::string_view line);

@@ -30,8 +30,8 @@ void TestWebSearch::fillTemplate_data() {
 
   QTest::newRow("one %s") << QByteArray("https://duckduckgo.com/?q=%s") << QByteArray("tagvane")
                           << QByteArray("https://duckduckgo.com/?q=tagvane");
-  QTest::newRow("every %s replaced") << QByteArray("https://e.org/?q=%s&oq=%s") << QByteArray("cat")
-                                     << QByteArray("https://e.org/?q=cat&oq=cat");
+  QTest::newRow("only the first %s replaced") << QByteArray("https://e.org/?q=%s&oq=%s") << QByteArray("cat")
+                                              << QByteArray("https://e.org/?q=cat&oq=%s");
   QTest::newRow("no %s: unchanged") << QByteArray("https://e.org/start") << QByteArray("cat")
                                     << QByteArray("https://e.org/start");
   QTest::newRow("%S is no placeholder")
@@ -72,15 +72,19 @@ void TestWebSearch::address_data() {
   QTest::newRow("engine 1") << engines << 1 << QByteArray("C++")
                             << QByteArray("https://one.example/?q=C%2B%2B");
   QTest::newRow("engine 2, two %s") << engines << 2 << QByteArray("a b")
-                                    << QByteArray("https://two.example/a%20b/a%20b");
+                                    << QByteArray("https://two.example/a%20b/%s");
   QTest::newRow("template not an address") << engines << 3 << QByteArray("x") << QByteArray();
   QTest::newRow("no settings line") << engines << 4 << QByteArray("x") << QByteArray();
   QTest::newRow("a caret in the subject is searched for")
       << engines << 1 << QByteArray("x^2") << QByteArray("https://one.example/?q=x%5E2");
-  QTest::newRow("tag ignores case, the last line wins")
-      << QByteArrayList{"https://old.example/?q=%s^-settings-Search-F1",
-                        "ftp://new.example/%s^-SETTINGS-search-f1"}
-      << 1 << QByteArray("y") << QByteArray("ftp://new.example/y");
+  // Two lines of one engine: the later date accessed wins, as for every
+  // setting, wherever the lines stand (the sort order moves them).
+  const QByteArray older = "https://old.example/?q=%s^-settings-Search-F1^0^23.01.01 10:00:00^23.01.01 10:00:00";
+  const QByteArray newer = "ftp://new.example/%s^-SETTINGS-search-f1^0^23.01.01 10:00:00^23.02.01 10:00:00";
+  QTest::newRow("tag ignores case, the later line wins")
+      << QByteArrayList{older, newer} << 1 << QByteArray("y") << QByteArray("ftp://new.example/y");
+  QTest::newRow("the later line wins standing first")
+      << QByteArrayList{newer, older} << 1 << QByteArray("y") << QByteArray("ftp://new.example/y");
   QTest::newRow("a bookmark's path is no template")
       << QByteArrayList{"https://e.org/?q=%s^Search-F1"} << 1 << QByteArray("y") << QByteArray();
   QTest::newRow("engine out of range") << engines << 5 << QByteArray("x") << QByteArray();

@@ -98,7 +98,11 @@ void TestSearch::popularLines_data() {
   QTest::newRow("empty words count") << QList<QByteArray>{"a  b", " x", "y "} << QList<QByteArray>{" =3"};
   QTest::newRow("settings lines too") << QList<QByteArray>{"-settings-Color-Main", "-settings-Color-Main"}
                                       << QList<QByteArray>{" -settings-Color-Main=2"};
-  QTest::newRow("word holding =") << QList<QByteArray>{"a=b", "a=b", "a"} << QList<QByteArray>{" a=b=2"};
+  // A line's word is what stands before its first "=".
+  QTest::newRow("word holding = never counts") << QList<QByteArray>{"a=b", "a=b"} << QList<QByteArray>{};
+  QTest::newRow("its first part takes its entry over")
+      << QList<QByteArray>{"a=b", "x", "a", "a", "x"} << QList<QByteArray>{" a=2", " x=2"};
+  QTest::newRow("taken over counting from 0") << QList<QByteArray>{"a=b", "a"} << QList<QByteArray>{};
   QTest::newRow("nothing twice") << QList<QByteArray>{"one", "two"} << QList<QByteArray>{};
 }
 
@@ -116,7 +120,7 @@ void TestSearch::lineWord_data() {
   QTest::addColumn<QByteArray>("word");
 
   QTest::newRow("word") << QByteArray(" music=12") << QByteArray("music");
-  QTest::newRow("word holding =") << QByteArray(" a=b=2") << QByteArray("a=b");
+  QTest::newRow("word before the first =") << QByteArray(" a=b=2") << QByteArray("a");
   QTest::newRow("empty word") << QByteArray(" =3") << QByteArray("");
   QTest::newRow("leading control") << QByteArray(" \tx=2") << QByteArray("x");
   QTest::newRow("utf-8") << QByteArray(" Ärger=2") << QByteArray("Ärger");
