@@ -18,6 +18,7 @@
 #include "app/CommandRun.h"
 #include "app/InstanceKey.h"
 #include "app/ui/Form1.h"
+#include "app/ui/GuardedApplication.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/WindowChrome.h"
 #include "platform/qt/QtDesktop.h"
@@ -82,7 +83,7 @@ int main(int argc, char* argv[]) {
   // The window places itself, reads the pointer anywhere on the screen and
   // stays on top when called back: X11 allows all three, Wayland none.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication app(argc, argv);
+  GuardedApplication app(argc, argv);
   // The application title, "Tagvane 2023.04", is where the desktop names the
   // program: its name (also its window class) and version, and its desktop
   // file. Not as a display name: Qt would append that to the caption.
@@ -93,5 +94,6 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tagvane.svg")));
 
   QtDesktop desktop(nullptr);
+  app.report = [&desktop](const std::string& text) { desktop.desktop().prompts->message(text); };
   return RunWindow(desktop, ProgramDir());
 }
