@@ -31,6 +31,10 @@ class FileSystem {
   virtual int removeAt(int dirFd, const char* name, bool folder) = 0;
   // Opens a file for reading: the reader, or null with `error` set to errno.
   virtual std::unique_ptr<FileReader> openRead(const std::string& path, int& error) = 0;
+  // Moves a file or folder to the desktop's trash (the freedesktop trash
+  // every file manager restores from). False when its file system has no
+  // trash that may be used or made: the entry is then left where it is.
+  virtual bool moveToTrash(const std::string& path) = 0;
 };
 
 // The system's own file system.

@@ -289,6 +289,7 @@ class StopsAtSecondRead final : public FileSystem {
   int removeAt(int dirFd, const char* name, bool folder) override {
     return RealFileSystem().removeAt(dirFd, name, folder);
   }
+  bool moveToTrash(const std::string&) override { return false; }
   std::unique_ptr<FileReader> openRead(const std::string& path, int& error) override {
     class Reader final : public FileReader {
      public:

@@ -30,6 +30,8 @@ class TestExplorerOps : public QObject {
   void renameFails_data();
   void renameFails();
   void deleteFileTakesTwoClicks();
+  void deletedEntryGoesToTheTrash();
+  void renameWhileTheWindowIsInactive();
   void deleteTreeStaysInside();
   void deleteFailureSays();
   void folderCountedInBackground();
@@ -195,6 +197,7 @@ void TestExplorerOps::deleteFileTakesTwoClicks() {
 
   w().click(f().PanelFilesDel);
   QVERIFY(!Tree::exists(t().path("a")));
+  QVERIFY(w().filesNoticeShown());
   QCOMPARE(f().PanelFilesDel->caption(), QStringLiteral("Delete"));
   // The first row went: the former last entry is selected.
   QCOMPARE(w().names(), L({"b", "c"}));
@@ -213,6 +216,49 @@ void TestExplorerOps::deleteFileTakesTwoClicks() {
   QCOMPARE(w().selectedName(), QStringLiteral("b"));
 }
 
+void TestExplorerOps::deletedEntryGoesToTheTrash() {
+  // The desktop's trash of this test: where every file manager finds it.
+  const QString data = w_->dir.filePath(QStringLiteral("data-home"));
+  const QByteArray before = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", data.toUtf8());
+  t().folder("album");
+  t().file("album/photo.jpg", "JPEG");
+  t().file("b");
+  FakeFileSystem fs;
+  w().startWith({});
+  f().files = &fs;
+  openPanel("album");
+  QTRY_VERIFY(f().PanelFilesDel->isVisible());
+  w().click(f().PanelFilesDel);
+  w().click(f().PanelFilesDel);
+  qputenv("XDG_DATA_HOME", before);
+  QVERIFY(!Tree::exists(t().path("album")));
+  QCOMPARE(fs.trashed, 1);
+  QCOMPARE(fs.removals, 0);
+  QVERIFY(w().filesNoticeShown());
+  // Trashed whole, beside the note a file manager restores it by (the
+  // test's folders lie on the drive of its data folder).
+  const QString trash = data + QStringLiteral("/Trash");
+  QCOMPARE(Tree::read((trash + QStringLiteral("/files/album/photo.jpg")).toStdString()), std::string("JPEG"));
+  QVERIFY(QFile::exists(trash + QStringLiteral("/info/album.trashinfo")));
+}
+
+void TestExplorerOps::renameWhileTheWindowIsInactive() {
+  t().file("a.txt", "A");
+  w().startWith({});
+  openPanel("a.txt");
+  // Another window takes the activation; the keys still reach ours, as
+  // they do without a window manager.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  QCOMPARE(f().focusWidget(), static_cast<QWidget*>(f().MemoRenameFile));
+  f().MemoRenameFile->setPlainText(QStringLiteral("b.txt"));
+  QTest::keyClick(f().MemoRenameFile, Qt::Key_Return);
+  QCOMPARE(Tree::read(t().path("b.txt")), std::string("A"));
+}
+
 void TestExplorerOps::deleteTreeStaysInside() {
   t().folder("outside");
   t().file("outside/keep.txt", "keep");
@@ -224,13 +270,18 @@ void TestExplorerOps::deleteTreeStaysInside() {
   t().link("victim/to-folder", t().path("outside"));
   t().link("victim/sub/to-file", t().path("keep-too.txt"));
   t().file("z");
+  // A file system without a trash: the tree is deleted for good.
+  FakeFileSystem fs;
+  fs.noTrash = true;
   w().startWith({});
+  f().files = &fs;
   openPanel("victim");
   QTRY_VERIFY(f().PanelFilesDel->isVisible());
 
   w().click(f().PanelFilesDel);
   w().click(f().PanelFilesDel);
   QVERIFY(!Tree::exists(t().path("victim")));
+  QVERIFY(w().filesNoticeShown());
   QCOMPARE(Tree::read(t().path("outside/keep.txt")), std::string("keep"));
   QCOMPARE(Tree::read(t().path("keep-too.txt")), std::string("keep"));
   // The listing follows: the row above the deleted folder is selected.
@@ -243,6 +294,7 @@ void TestExplorerOps::deleteFailureSays() {
   t().file("victim/stuck");
   t().file("file");
   FakeFileSystem fs;
+  fs.noTrash = true;
   fs.refuseRemoving = "stuck";
   fs.removeError = EACCES;
   w().startWith({});

@@ -37,8 +37,10 @@ bool RunExplorerCommand(TForm1& form, Command command) {
       SelectFileRow(form, -1);
       return true;
     case Command::RenameSelected:
-      // Enter in the file panel renames only from the rename box.
-      if (form.MemoRenameFile->hasFocus()) RenameSelected(form);
+      // Enter in the file panel renames only from the rename box. The
+      // window's own focus: keys reach its box also while it is not the
+      // active window, when the application knows no focus.
+      if (form.focusWidget() == form.MemoRenameFile) RenameSelected(form);
       return true;
     case Command::OpenExplorerEntry:
       OpenExplorerEntry(form);

@@ -53,13 +53,25 @@ void PanelFilesDelMouseDown(TForm1& form) {
     form.PanelFilesDel->setCaption(toQString(std::string(kDeleteArmedCaption)));
     return;
   }
-  const DeleteResult result = DeleteEntry(state.ExplorerPath, *form.files);
+  form.PanelFilesDel->setCaption(toQString(Translate(state.LangList, "delete")));
+  const std::string path = state.ExplorerPath;
+  const std::string name(NamePart(path));
+  // The row above the deleted entry stays selected (the last row when the
+  // first went).
+  const auto listWithout = [&] {
+    SelectFileRow(form, FindFileRow(state.FileList, path) - 1);
+    ListFolder(form, state.ExplorerFolder, state.ExplorerPath);
+  };
+  if (PathSize(path) != -2 && form.files->moveToTrash(path)) {
+    listWithout();
+    DrawNotice(form, form.ImageFiles, "Moved to the trash: " + name);
+    return;
+  }
+  const DeleteResult result = DeleteEntry(path, *form.files);
   switch (result.Outcome) {
     case DeleteOutcome::Deleted:
-      // The row above the deleted entry stays selected (the last row when
-      // the first went).
-      SelectFileRow(form, FindFileRow(state.FileList, state.ExplorerPath) - 1);
-      ListFolder(form, state.ExplorerFolder, state.ExplorerPath);
+      listWithout();
+      DrawNotice(form, form.ImageFiles, "Deleted for good (no trash on this drive): " + name);
       break;
     case DeleteOutcome::Failed:
       form.desktop.prompts->message(result.Message);
@@ -67,7 +79,6 @@ void PanelFilesDelMouseDown(TForm1& form) {
     case DeleteOutcome::Missing:
       break;
   }
-  form.PanelFilesDel->setCaption(toQString(Translate(state.LangList, "delete")));
 }
 
 void PanelFilesToBookmarksMouseDown(TForm1& form) {

@@ -14,10 +14,12 @@ void RenameSelected(TForm1& form);
 // as before.
 void MemoRenameFileKeyUp(TForm1& form);
 
-// First press arms the button ("You sure?"), the second deletes the entry,
-// a folder with everything below it; links are removed as links. Does
-// nothing while the button is not shown, so neither F8 nor a stale press
-// can delete a folder whose size is unknown or too large.
+// First press arms the button ("You sure?"), the second moves the entry to
+// the desktop's trash, from where any file manager brings it back. Where its
+// file system has no trash, the second press deletes it for good: a folder
+// with everything below it, links removed as links. A notice says which
+// happened. Does nothing while the button is not shown, so neither F8 nor a
+// stale press can delete a folder whose size is unknown or too large.
 void PanelFilesDelMouseDown(TForm1& form);
 // Adds ExplorerPath as a ".dir" bookmark and closes the file panel.
 void PanelFilesToBookmarksMouseDown(TForm1& form);

@@ -47,3 +47,10 @@ std::unique_ptr<FileReader> FakeFileSystem::openRead(const std::string& path, in
   if (!real || readFailsAfter < 0) return real;
   return std::make_unique<FailingReader>(std::move(real), readFailsAfter, readError);
 }
+
+bool FakeFileSystem::moveToTrash(const std::string& path) {
+  if (noTrash) return false;
+  if (!RealFileSystem().moveToTrash(path)) return false;
+  ++trashed;
+  return true;
+}

@@ -11,6 +11,7 @@ class FakeFileSystem final : public FileSystem {
   int renameNoReplace(const std::string& from, const std::string& to) override;
   int removeAt(int dirFd, const char* name, bool folder) override;
   std::unique_ptr<FileReader> openRead(const std::string& path, int& error) override;
+  bool moveToTrash(const std::string& path) override;
 
   // Every rename fails with this errno when it is not 0 (EXDEV: the target
   // lies on another file system).
@@ -23,6 +24,10 @@ class FakeFileSystem final : public FileSystem {
   // when negative); EIO by default.
   long long readFailsAfter = -1;
   int readError = 5;
+
+  // Set: the entry's file system has no trash.
+  bool noTrash = false;
+  int trashed = 0;
 
   int renames = 0;
   int removals = 0;

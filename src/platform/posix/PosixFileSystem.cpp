@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+
+#include "explorer/Trash.h"
 
 #include "platform/FileSystem.h"
 
@@ -55,6 +58,10 @@ class PosixFileSystem final : public FileSystem {
     error = 0;
     return std::make_unique<PosixReader>(fd);
   }
+
+  // Not Qt's own: where it cannot make a trash it moves the entry into the
+  // current folder instead.
+  bool moveToTrash(const std::string& path) override { return MoveToTrash(path, std::time(nullptr)).ok; }
 };
 
 }  // namespace
