@@ -83,6 +83,9 @@ class LineList {
   const LineIds& ids() const { return ids_; }
   // Handing out the numbers for change (a reordering) counts as a change.
   LineIds& idsForChange();
+  // Puts `text` in the store without adding it to the list: its number, for
+  // a change made through idsForChange().
+  LineId addToStore(std::string_view text) { return store_->add(text); }
   // ids() in rising order: reading the lines in that order walks the arena
   // from its start to its end rather than jumping about it.
   LineIds idsInArenaOrder() const;
