@@ -42,10 +42,3 @@ std::optional<std::string> PathToAdd(const LineList& FavList, std::string_view p
   if (FindFavByPath(FavList, path) != -1) return std::nullopt;
   return std::string(path);
 }
-
-int RemoveDeadFolders(LineList& FavList, const std::function<bool(const std::string&)>& exists) {
-  return FavList.removeIf([&exists](std::string_view line) {
-    const auto fields = SplitFavFields(line);
-    return fields[1] == ".dir" && !exists(std::string(fields[0]));
-  });
-}

@@ -3,7 +3,6 @@
 // five fields: extra stored fields are dropped, DateA is kept and DateM is
 // the time of the change.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +30,3 @@ bool IsProtectedTag(std::string_view tag);
 // empty (so the root "/" is never added), or when FavList already holds the
 // path in any letter case.
 std::optional<std::string> PathToAdd(const LineList& FavList, std::string_view path);
-
-// Removes every line tagged exactly ".dir" whose path `exists` denies.
-// Returns how many lines went.
-int RemoveDeadFolders(LineList& FavList, const std::function<bool(const std::string&)>& exists);

@@ -1,9 +1,7 @@
 // How the bookmark changes rewrite lines: new lines, one field replaced, a
-// visit counted, protected tags, the folder paths added and the dead folder
-// bookmarks removed.
+// visit counted, protected tags and the folder paths added.
 
 #include <QTest>
-#include <set>
 
 #include "store/FavEdit.h"
 
@@ -29,7 +27,6 @@ class TestFavEdit : public QObject {
   void protectedTag();
   void pathToAdd_data();
   void pathToAdd();
-  void removeDeadFolders();
 };
 
 void TestFavEdit::newLine() {
@@ -146,32 +143,6 @@ void TestFavEdit::pathToAdd() {
       {QStringLiteral("/home/user/Music^.dir^0^d^d"), QStringLiteral("https://a.example/^/srv^0^d^d")});
   const std::optional<std::string> result = PathToAdd(FavList, path.toStdString());
   QCOMPARE(QString::fromStdString(result.value_or(std::string())), added);
-}
-
-void TestFavEdit::removeDeadFolders() {
-  LineList FavList = MakeList({
-      QStringLiteral("/gone^.dir^0^d^d"),
-      QStringLiteral("/here^.dir^0^d^d"),
-      QStringLiteral("/gone^tag1^0^d^d"),    // not a folder bookmark
-      QStringLiteral("/gone^.DIR^0^d^d"),    // the tag must be exactly ".dir"
-      QStringLiteral("/gone^.dir x^0^d^d"),  // the whole tag
-      QStringLiteral("^.dir^0^d^d"),         // an empty path names nothing
-      QStringLiteral("/gone/^.dir^0^d^d"),
-  });
-  const std::set<std::string> existing = {"/here"};
-  std::vector<std::string> asked;
-  const int removed = RemoveDeadFolders(FavList, [&](const std::string& path) {
-    asked.push_back(path);
-    return existing.count(path) > 0;
-  });
-  QCOMPARE(removed, 3);
-  QCOMPARE(FavList.count(), 4);
-  QCOMPARE(FavList[0], std::string("/here^.dir^0^d^d"));
-  QCOMPARE(FavList[1], std::string("/gone^tag1^0^d^d"));
-  QCOMPARE(FavList[2], std::string("/gone^.DIR^0^d^d"));
-  QCOMPARE(FavList[3], std::string("/gone^.dir x^0^d^d"));
-  // Only folder bookmarks are looked up on disk.
-  QCOMPARE(asked.size(), size_t(4));
 }
 
 QTEST_APPLESS_MAIN(TestFavEdit)
