@@ -22,8 +22,9 @@ ClipboardSnapshot ReadClipboard(ClipboardPort& clipboard) {
   const std::vector<std::string> types = clipboard.mimeTypes();
   if (std::find(types.begin(), types.end(), kPasswordHintType) != types.end() &&
       clipboard.mimeData(std::string(kPasswordHintType)) == kSecretHint)
-    return ClipboardSnapshot{{}, true};
-  return ClipboardSnapshot{clipboard.text(), false};
+    return ClipboardSnapshot{{}, true, clipboard.copies()};
+  const std::uint64_t copy = clipboard.copies();
+  return ClipboardSnapshot{clipboard.text(), false, copy};
 }
 
 ClipCapture DecideCapture(const ClipboardSnapshot& clip, const std::string& EnableNotifications,
@@ -52,9 +53,15 @@ ClipCapture CaptureMemo::Decide(const ClipboardSnapshot& clip, std::uint64_t fav
                                 const std::string& EnableNotifications,
                                 const std::function<bool(const std::string&)>& isWebAddress,
                                 const std::function<int(const std::string&)>& findFavByPath) {
-  if (valid_ && favVersion == favVersion_ && clip.secret == clip_.secret && clip.text == clip_.text)
+  if (valid_ && favVersion == favVersion_ && clip.secret == clip_.secret && clip.text == clip_.text &&
+      clip.copy == clip_.copy)
     return decision_;
-  const ClipCapture decision = DecideCapture(clip, EnableNotifications, isWebAddress, findFavByPath);
+  ClipCapture decision = DecideCapture(clip, EnableNotifications, isWebAddress, findFavByPath);
+  if (decision.addLink && captured_ && captured_->copy == clip.copy && captured_->text == clip.text) {
+    decision = ClipCapture();
+    decision.caption = ClipboardCaption(clip.text);
+  }
+  if (decision.addLink) captured_ = clip;
   valid_ = !decision.addLink;
   if (valid_) {
     clip_ = clip;

@@ -23,6 +23,7 @@ inline constexpr std::string_view kSecretPlaceholder = "<hidden>";
 struct ClipboardSnapshot {
   std::string text;     // empty when the clipboard holds no text, or a secret
   bool secret = false;  // a password manager marked the content as secret
+  std::uint64_t copy = 0;  // ClipboardPort::copies() when it was read
 };
 
 // Reads the clipboard for one tick. Secret content is not read at all.
@@ -51,13 +52,16 @@ ClipCapture DecideCapture(const ClipboardSnapshot& clip, const std::string& Enab
 
 // Remembers the last tick's decision, so that an idle tick (the same
 // clipboard, the same bookmarks) costs no scan of FavList, which may hold a
-// million lines.
+// million lines; and the last address captured, which is captured once:
+// deleted (or taken back with Alt+U) while it is still on the clipboard, it
+// does not come back until it is copied again.
 class CaptureMemo {
  public:
   // DecideCapture, or the decision of the last call when `clip` equals its
   // snapshot and `favVersion` (LineList::version of FavList) is the one it
   // had. A decision to capture is never reused: adding the link changes
-  // FavList, and the tick after it must look again.
+  // FavList, and the tick after it must look again. The copy captured last
+  // is shown as clipboard text, never captured again.
   ClipCapture Decide(const ClipboardSnapshot& clip, std::uint64_t favVersion,
                      const std::string& EnableNotifications,
                      const std::function<bool(const std::string&)>& isWebAddress,
@@ -66,6 +70,7 @@ class CaptureMemo {
  private:
   bool valid_ = false;
   ClipboardSnapshot clip_;
+  std::optional<ClipboardSnapshot> captured_;
   std::uint64_t favVersion_ = 0;
   ClipCapture decision_;
 };

@@ -32,6 +32,9 @@ class ClipboardPort {
   // The raw bytes held under a MIME type; empty when there are none.
   virtual std::string mimeData(const std::string& type) = 0;
   virtual void setText(const std::string& text) = 0;
+  // Grows each time something is put on the clipboard, by any program, the
+  // same text again included: what tells a new copy from one still there.
+  virtual std::uint64_t copies() = 0;
 };
 
 // Modal prompts and dialogs. An empty optional means the user cancelled.

@@ -150,15 +150,20 @@ void TestClipCapture::idleTicksSkipTheLookup_data() {
   QTest::addColumn<bool>("favListChanged");
   QTest::addColumn<int>("lookups");  // over both ticks
   QTest::addColumn<bool>("secondAdds");
+  QTest::addColumn<bool>("copiedAgain");  // the second tick sees a new copy
 
   const QByteArray known = "https://known.example/";
   const QByteArray fresh = "https://new.example/";
-  QTest::newRow("same known address") << known << known << false << 1 << false;
-  QTest::newRow("same known address, FavList changed") << known << known << true << 2 << false;
-  QTest::newRow("another address") << known << QByteArray("HTTPS://KNOWN.example/") << false << 2 << false;
-  // Adding changes FavList; until the caller has, the address is looked up again.
-  QTest::newRow("new address is never taken as decided") << fresh << fresh << false << 2 << true;
-  QTest::newRow("plain text twice") << QByteArray("words") << QByteArray("words") << false << 0 << false;
+  QTest::newRow("same known address") << known << known << false << 1 << false << false;
+  QTest::newRow("same known address, FavList changed") << known << known << true << 2 << false << false;
+  QTest::newRow("another address") << known << QByteArray("HTTPS://KNOWN.example/") << false << 2 << false
+                                   << false;
+  // Adding changes FavList; until the caller has, the address is looked up
+  // again, but the copy captured is never captured twice (deleted since,
+  // it stays deleted).
+  QTest::newRow("new address is never taken as decided") << fresh << fresh << false << 2 << false << false;
+  QTest::newRow("copied again, captured again") << fresh << fresh << false << 2 << true << true;
+  QTest::newRow("plain text twice") << QByteArray("words") << QByteArray("words") << false << 0 << false << false;
 }
 
 void TestClipCapture::idleTicksSkipTheLookup() {
@@ -167,6 +172,7 @@ void TestClipCapture::idleTicksSkipTheLookup() {
   QFETCH(bool, favListChanged);
   QFETCH(int, lookups);
   QFETCH(bool, secondAdds);
+  QFETCH(bool, copiedAgain);
 
   LineList FavList;
   FavList.append("https://known.example/^music^3^23.01.01 10:00:00^23.01.02 10:00:00");
@@ -180,10 +186,11 @@ void TestClipCapture::idleTicksSkipTheLookup() {
       memo.Decide(ClipboardSnapshot{Bytes(first), false}, FavList.version(), "yes", IsWebAddressRule, find);
   if (favListChanged) FavList.append("other^tag^0^^");
   const ClipCapture twice =
-      memo.Decide(ClipboardSnapshot{Bytes(second), false}, FavList.version(), "yes", IsWebAddressRule, find);
+      memo.Decide(ClipboardSnapshot{Bytes(second), false, copiedAgain ? 2u : 0u}, FavList.version(), "yes",
+                  IsWebAddressRule, find);
   QCOMPARE(calls, lookups);
   QCOMPARE(twice.addLink, secondAdds);
-  if (first == second && !favListChanged) QCOMPARE(twice.caption, once.caption);
+  if (first == second && !favListChanged && !once.addLink) QCOMPARE(twice.caption, once.caption);
 }
 
 QTEST_APPLESS_MAIN(TestClipCapture)

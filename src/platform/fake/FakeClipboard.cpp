@@ -18,6 +18,7 @@ std::string FakeClipboard::mimeData(const std::string& type) {
 void FakeClipboard::setText(const std::string& text) {
   written.push_back(text);
   content = text;
+  ++copyCount;
   types = {"text/plain"};
   data.clear();
 }

@@ -15,8 +15,15 @@ class FakeClipboard final : public ClipboardPort {
   std::string mimeData(const std::string& type) override;
   // Records the text and, like a real clipboard, then holds it as plain text.
   void setText(const std::string& text) override;
+  std::uint64_t copies() override { return copyCount; }
+  // Another program copies `text`: it is the content, as a new copy.
+  void copy(const std::string& text) {
+    content = text;
+    ++copyCount;
+  }
 
   std::string content;
+  std::uint64_t copyCount = 0;
   std::vector<std::string> types{"text/plain"};
   // Data under further types, such as a password manager's hint.
   std::map<std::string, std::string> data;

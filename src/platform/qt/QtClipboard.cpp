@@ -6,6 +6,12 @@
 
 #include "platform/qt/QtText.h"
 
+// The desktop tells of every new owner of the clipboard, also when it
+// holds the same text as before.
+QtClipboard::QtClipboard() {
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] { ++copies_; });
+}
+
 std::string QtClipboard::text() { return toUtf8(QGuiApplication::clipboard()->text()); }
 
 std::vector<std::string> QtClipboard::mimeTypes() {

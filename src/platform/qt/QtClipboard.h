@@ -5,9 +5,16 @@
 
 class QtClipboard final : public ClipboardPort {
  public:
+  // Needs the application object.
+  QtClipboard();
+
   // Empty when the clipboard holds no text.
   std::string text() override;
   std::vector<std::string> mimeTypes() override;
   std::string mimeData(const std::string& type) override;
   void setText(const std::string& text) override;
+  std::uint64_t copies() override { return copies_; }
+
+ private:
+  std::uint64_t copies_ = 0;
 };
