@@ -18,3 +18,9 @@ bool KeyReleaseSearches(int key, Qt::KeyboardModifiers modifiers, bool explorerO
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return false;
   return std::find(kQuietKeys.begin(), kQuietKeys.end(), key) == kQuietKeys.end();
 }
+
+bool TypingReplacesPlaceholder(std::string_view boxText, bool edited, std::string_view typed, bool ctrlOrAlt) {
+  if (edited || ctrlOrAlt || boxText != kSearchPlaceholder || typed.empty()) return false;
+  const auto first = static_cast<unsigned char>(typed.front());
+  return first >= 0x20 && first != 0x7F;
+}

@@ -60,7 +60,14 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
+  const int revision = document()->revision();
   QPlainTextEdit::keyPressEvent(event);
+  if (document()->revision() != revision) editedByUser_ = true;
+}
+
+void EditBox::setPlainText(const QString& text) {
+  QPlainTextEdit::setPlainText(text);
+  editedByUser_ = false;
 }
 
 void EditBox::keyReleaseEvent(QKeyEvent* event) {
@@ -158,6 +165,7 @@ void EditBox::insertFromMimeData(const QMimeData* source) {
   QMimeData plain;
   plain.setText(text);
   QPlainTextEdit::insertFromMimeData(&plain);
+  editedByUser_ = true;
 }
 
 QMimeData* EditBox::createMimeDataFromSelection() const {

@@ -31,6 +31,10 @@ class EditBox : public QPlainTextEdit {
   // (from typing or pasting) reads as a line feed, which is how the box
   // shows it, so a pasted line break is never taken for part of a line.
   QString rawText() const;
+  // The program's own text (the search box's placeholder, a stored field):
+  // the box counts as edited by the user only once they type or paste.
+  void setPlainText(const QString& text);
+  bool editedByUser() const { return editedByUser_; }
 
  Q_SIGNALS:
   void keyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -56,6 +60,7 @@ class EditBox : public QPlainTextEdit {
   void onDocumentChange(int position, int removed);
 
   bool lineBreaksAllowed_ = true;
+  bool editedByUser_ = false;
   QString rawText_;
   bool rawPending_ = false;  // set but not yet laid out
   bool rawCurrent_ = false;  // the document still holds rawText_ unedited

@@ -32,6 +32,8 @@ class TestSearchBox : public QObject {
   void explorerOpenTypingDoesNotFilter();
   void countButtonClearsTheSearch();
   void hoverFocusesAtTheEnd();
+  void typingReplacesThePlaceholder_data();
+  void typingReplacesThePlaceholder();
   void popularTagsPanel();
   void popularTagClickSearches();
 
@@ -98,6 +100,42 @@ void TestSearchBox::hoverFocusesAtTheEnd() {
   f().PanelInfo->show();
   QApplication::sendEvent(f().MemoTag, &enter);
   QVERIFY(f().MemoTag->hasFocus());
+}
+
+void TestSearchBox::typingReplacesThePlaceholder_data() {
+  QTest::addColumn<QString>("boxText");
+  QTest::addColumn<int>("caret");  // -1: at the end, as pointing at the box puts it
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("result");
+  QTest::newRow("after the placeholder") << "Search" << -1 << "ab" << "ab";
+  QTest::newRow("inside the placeholder") << "Search" << 3 << "ab" << "ab";
+  QTest::newRow("a search that reads Search-x") << "Search-" << -1 << "x" << "Search-x";
+  // With the explorer open typing searches nothing, so the box may come to
+  // hold "Search" by the user's own hand: that text is theirs.
+  QTest::newRow("the user's own Search") << "Sea" << -1 << "rchlight" << "Searchlight";
+}
+
+void TestSearchBox::typingReplacesThePlaceholder() {
+  QFETCH(QString, boxText);
+  QFETCH(int, caret);
+  QFETCH(QString, typed);
+  QFETCH(QString, result);
+  if (boxText == QLatin1String("Sea")) f().PanelFiles->show();
+  f().MemoSearch->setPlainText(boxText);
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(f().MemoSearch, &enter);
+  if (caret >= 0) {
+    QTextCursor cursor = f().MemoSearch->textCursor();
+    cursor.setPosition(caret);
+    f().MemoSearch->setTextCursor(cursor);
+  }
+  QTest::keyClicks(f().MemoSearch, typed);
+  QCOMPARE(f().MemoSearch->toPlainText(), result);
+
+  // A key that types nothing leaves the placeholder be.
+  f().MemoSearch->setPlainText(QStringLiteral("Search"));
+  QTest::keyClick(f().MemoSearch, Qt::Key_Left);
+  QCOMPARE(f().MemoSearch->toPlainText(), QStringLiteral("Search"));
 }
 
 void TestSearchBox::popularTagsPanel() {

@@ -15,6 +15,7 @@
 #include "explorer/ui/ImageConvertOps.h"
 #include "settings/ui/Theme.h"
 #include "store/ui/FavEditOps.h"
+#include "store/ui/HistoryOps.h"
 #include "store/ui/LinksOps.h"
 #include "view/ui/ListMouse.h"
 #include "view/ui/SearchOps.h"
@@ -27,6 +28,12 @@ TForm1::TForm1(Desktop desktopSeams, std::string programDir, QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   state.ProgramDir = std::move(programDir);
   resize(632, 428);
+  // Named before the window first shows, so that a task list reading either
+  // of the names the desktop keeps (WM_NAME, _NET_WM_NAME) finds it at once.
+  // The application title ("Tagvane 2023.04") is the program's name and
+  // version, set before the window exists (main.cpp): as a display name, Qt
+  // would append it to every caption.
+  setWindowTitle(QStringLiteral("Tagvane"));
   CreateComponents();
   BindEvents();
   FormCreate();
@@ -78,6 +85,7 @@ void TForm1::BindEvents() {
   connect(MemoSearch, &EditBox::mouseEntered, this, [this] { MemoSearchMouseEnter(*this); });
   connect(PanelSearchClose, &Panel::mouseDown, this, [this] { PanelSearchCloseMouseDown(*this); });
   connect(MemoPopular, &EditBox::clicked, this, [this] { MemoPopularClick(*this); });
+  connect(MemoHistory, &QPlainTextEdit::cursorPositionChanged, this, [this] { MemoHistoryCaretMoved(*this); });
   connect(MemoTag, &EditBox::mouseEntered, this, [this] { MemoTagMouseEnter(*this); });
   connect(PanelDelLine, &Panel::mouseDown, this, [this] { PanelDelLineMouseDown(*this); });
   connect(PanelAbout, &Panel::mouseDown, this, [this] { PanelAboutMouseDown(*this); });
@@ -164,6 +172,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         keyStop_ = widget;
         auto* key = static_cast<QKeyEvent*>(event);
         FormKeyDown(key->key(), key->modifiers());
+        if (widget == MemoSearch) MemoSearchKeyPress(*this, *key);
       }
     }
   }

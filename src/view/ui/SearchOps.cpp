@@ -1,5 +1,6 @@
 #include "view/ui/SearchOps.h"
 
+#include <QKeyEvent>
 #include <QTextBlock>
 
 #include "app/ui/Form1.h"
@@ -22,6 +23,13 @@ void MemoSearchKeyUp(TForm1& form, int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void MemoSearchMouseEnter(TForm1& form) { FocusAtEnd(form.MemoSearch); }
+
+void MemoSearchKeyPress(TForm1& form, const QKeyEvent& event) {
+  const bool ctrlOrAlt = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+  EditBox* box = form.MemoSearch;
+  if (TypingReplacesPlaceholder(toUtf8(box->rawText()), box->editedByUser(), toUtf8(event.text()), ctrlOrAlt))
+    form.MemoSearch->clear();
+}
 
 void MemoTagMouseEnter(TForm1& form) { FocusAtEnd(form.MemoTag); }
 

@@ -5,11 +5,15 @@
 
 class TForm1;
 class EditBox;
+class QKeyEvent;
 
 // Runs the search with the box's text unless the released key is one that
 // does not filter (KeyReleaseSearches).
 void MemoSearchKeyUp(TForm1& form, int key, Qt::KeyboardModifiers modifiers);
 void MemoSearchMouseEnter(TForm1& form);
+// Before the search box takes a key press: a character typed over the
+// placeholder "Search" replaces it (TypingReplacesPlaceholder).
+void MemoSearchKeyPress(TForm1& form, const QKeyEvent& event);
 void MemoTagMouseEnter(TForm1& form);
 // Back to the normal view with an empty search box.
 void PanelSearchCloseMouseDown(TForm1& form);
