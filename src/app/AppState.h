@@ -14,6 +14,7 @@
 #include "settings/Translation.h"
 #include "store/LineList.h"
 #include "store/LinksFile.h"
+#include "store/LinksHistory.h"
 #include "view/LineSearch.h"
 
 struct AppState {
@@ -56,6 +57,9 @@ struct AppState {
 
   // The clipboard capture's last decision (TimerClip).
   CaptureMemo ClipMemo;
+
+  // The history entries MemoHistory lists, a row each, newest first.
+  std::vector<HistoryEntry> HistoryRows;
 
   Settings settings;
   // What `settings` were read from: the FavList version and the installed

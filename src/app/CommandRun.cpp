@@ -10,6 +10,7 @@
 
 #include "app/HelpText.h"
 #include "store/LinksFile.h"
+#include "store/LinksHistory.h"
 #include "store/LinksSave.h"
 #include "transfer/Backups.h"
 #include "transfer/BookmarkExport.h"
@@ -111,9 +112,16 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
     };
     const SaveResult saved = WriteLinksFile(linksPath, lines, hadBom, options);
     switch (saved.status) {
-      case SaveResult::Status::Saved:
+      case SaveResult::Status::Saved: {
+        // Recorded for the window's Alt+U. A history that cannot be written
+        // leaves the import done all the same.
+        std::string error;
+        const int first = static_cast<int>(lines.size() - added.size());
+        if (!LinksHistory(HistoryPathFor(linksPath)).recordAdded("Imported", context.now, first, added, &error))
+          err << error << "; the import stands, but Alt+U cannot take it back.\n";
         out << ImportSummary(result) << '\n';
         return kExitDone;
+      }
       case SaveResult::Status::ChangedOnDisk:
         if (attempt < kSaveAttempts) continue;
         err << saved.error << ", again and again; nothing imported.\n";

@@ -1,7 +1,7 @@
 #include "app/HelpText.h"
 
 // to_array makes a wrong count of lines a compile error.
-const std::array<std::string_view, 56> HelpLines = std::to_array<std::string_view>({
+const std::array<std::string_view, 59> HelpLines = std::to_array<std::string_view>({
     "Hyperlinks from your clipboard will be added to bookmarks automatically.",
     "You can tag or delete them later.",
     " ",
@@ -24,6 +24,9 @@ const std::array<std::string_view, 56> HelpLines = std::to_array<std::string_vie
     "Alt+X = open link and remove it from the bookmarks",
     "Alt+C = reset/change link counter",
     "Alt+P = show popular tags",
+    "Alt+U = undo the last change to your bookmarks (again and again, also after a restart)",
+    "Alt+R = redo what Alt+U took back",
+    "Alt+H = recent changes (ENTER on one brings its lines back)",
     "ESC = start searching / close popup windows",
     "ENTER = open selected link",
     "ENTER (while editing) = rename link / tag",

@@ -12,6 +12,7 @@ constexpr KeyMode EditPanel = Mode::EditPanel;
 constexpr KeyMode FilePanel = Mode::FilePanel;
 constexpr KeyMode Explorer = Mode::Explorer;
 constexpr KeyMode ImageViewer = Mode::ImageViewer;
+constexpr KeyMode History = Mode::History;
 
 constexpr bool WithAlt = true;
 constexpr bool Plain = false;
@@ -21,31 +22,32 @@ constexpr bool Plain = false;
 constexpr std::array kRows = std::to_array<KeyRow>({
     {Esc, Plain, Always, C::CloseViewers},
 
-    {Right, Plain, EditPanel | FilePanel | ImageViewer, C::None},
+    {Right, Plain, EditPanel | FilePanel | ImageViewer | History, C::None},
     {Right, Plain, Otherwise, C::ExploreSelectedFav},
 
-    {Left, Plain, EditPanel | FilePanel | ImageViewer, C::None},
+    {Left, Plain, EditPanel | FilePanel | ImageViewer | History, C::None},
     {Left, Plain, Explorer, C::CloseExplorer},
 
-    {Up, Plain, EditPanel | FilePanel, C::None},
+    {Up, Plain, EditPanel | FilePanel | History, C::None},
     {Up, Plain, ImageViewer, C::PrevImage},
     {Up, Plain, Explorer, C::SelectPrevFile},
     {Up, Plain, Otherwise, C::SelectPrevRow},
-    {Down, Plain, EditPanel | FilePanel, C::None},
+    {Down, Plain, EditPanel | FilePanel | History, C::None},
     {Down, Plain, ImageViewer, C::NextImage},
     {Down, Plain, Explorer, C::SelectNextFile},
     {Down, Plain, Otherwise, C::SelectNextRow},
 
-    {Home, Plain, FilePanel | EditPanel, C::None},
+    {Home, Plain, FilePanel | EditPanel | History, C::None},
     {Home, Plain, Explorer, C::SelectFirstFile},
     {Home, Plain, Otherwise, C::SelectFirstRow},
-    {End, Plain, FilePanel | EditPanel, C::None},
+    {End, Plain, FilePanel | EditPanel | History, C::None},
     {End, Plain, Explorer, C::SelectLastFile},
     {End, Plain, Otherwise, C::SelectLastRow},
 
-    {Backspace, Plain, FilePanel | EditPanel, C::None},
+    {Backspace, Plain, FilePanel | EditPanel | History, C::None},
     {Backspace, Plain, Explorer, C::FolderUp},
 
+    {Enter, Plain, History, C::RestoreChange},
     {Enter, Plain, EditPanel, C::CommitEdit},
     {Enter, Plain, FilePanel, C::RenameSelected},
     {Enter, Plain, Explorer, C::OpenExplorerEntry},
@@ -83,6 +85,9 @@ constexpr std::array kRows = std::to_array<KeyRow>({
     {Digit(9), WithAlt, Explorer, C::SortFilesByTime},
     {Digit(9), WithAlt, Otherwise, C::SortByDateA},
     {Digit(0), WithAlt, Always, C::SortByDateM},
+    {Letter('U'), WithAlt, Always, C::UndoChange},
+    {Letter('R'), WithAlt, Always, C::RedoChange},
+    {Letter('H'), WithAlt, Always, C::ShowHistory},
 
     {Letter('J'), WithAlt, Always, C::ResizeToJpeg},
     {Letter('K'), WithAlt, Always, C::ConvertToPng},
@@ -133,6 +138,7 @@ KeyMode ModeOf(const PanelsShown& shown) {
   if (shown.PanelFiles) mode |= Mode::Explorer;
   if (shown.PanelImageViewer) mode |= Mode::ImageViewer;
   if (shown.PanelTextViewer) mode |= Mode::TextViewer;
+  if (shown.MemoHistory) mode |= Mode::History;
   return mode;
 }
 

@@ -55,6 +55,7 @@ inline constexpr KeyMode FilePanel = 1u << 1;    // PanelFilesBottom
 inline constexpr KeyMode Explorer = 1u << 2;     // PanelFiles
 inline constexpr KeyMode ImageViewer = 1u << 3;  // PanelImageViewer
 inline constexpr KeyMode TextViewer = 1u << 4;   // PanelTextViewer
+inline constexpr KeyMode History = 1u << 5;      // MemoHistory, the list of recent changes
 }  // namespace Mode
 
 // Which of the panels the commands consult are shown at the key press. Shown
@@ -67,6 +68,7 @@ struct PanelsShown {
   bool PanelFiles = false;
   bool PanelImageViewer = false;
   bool PanelTextViewer = false;
+  bool MemoHistory = false;
 };
 
 KeyMode ModeOf(const PanelsShown& shown);
@@ -107,6 +109,10 @@ enum class Command {
   SortByCount,         // Alt+8: presses PanelCompareFavCount
   SortByDateA,         // Alt+9: presses PanelCompareFavDateA
   SortByDateM,         // Alt+0: presses PanelCompareFavDateM
+  UndoChange,          // Alt+U: takes the last change to links.txt back
+  RedoChange,          // Alt+R: makes the last change taken back again
+  ShowHistory,         // Alt+H: the recent changes, newest first
+  RestoreChange,       // Enter in the history: brings the row's lines back
 
   // The explorer, the file panel and the viewers.
   CloseExplorer,         // Left: hides PanelFiles

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "store/LineList.h"
+#include "store/LinksHistory.h"
 
 struct stat;
 
@@ -136,6 +137,10 @@ struct LinksFile {
   // user was told about, so that a lasting one is told once.
   std::string dailyBackup;
   std::string backupError;
+  // Every change saved is recorded here (beside the file), so that Alt+U
+  // can take it back; the last failure to record, told once.
+  LinksHistory history{std::string()};
+  std::string historyError;
   // What the daily backups take the time from; tests set their own.
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QMimeData>
 
 #include "store/ui/FavEditOps.h"
@@ -40,6 +41,8 @@ class TestBookmarkOps : public QObject {
   void openWebAddress();
   void openWithRedirects();
   void openLocalPaths();
+  void heldViewKeepsTheChosenLine();
+  void emptiedListIsSaved();
 
  private:
   void select(const std::string& tag);
@@ -172,14 +175,19 @@ void TestBookmarkOps::folderPathsAddedAndPurged() {
   QVERIFY(QDir(base).mkdir(QStringLiteral("new")));
   const std::string kept = base.toStdString() + "/kept";
   const std::string now = NowText();
-  f().state.FavList.append("/nonexistent/gone^.dir^0^" + now + "^" + now);
+  // A folder deleted from a folder that is there; one whose whole place is
+  // missing (a drive not plugged in) stays.
+  const std::string gone = base.toStdString() + "/gone";
+  f().state.FavList.append(gone + "^.dir^0^" + now + "^" + now);
+  f().state.FavList.append("/nonexistent/away^.dir^0^" + now + "^" + now);
   f().state.FavList.append(kept + "^.dir^0^" + now + "^" + now);
   f().state.SortBy = "path";
   select("news");
   const std::string selected(f().state.FavList[f().state.SelectedFav]);
 
   QVERIFY(PurgeAndAddPathFav(f(), base.toStdString() + "/new/"));
-  QVERIFY(!w_->links().contains("/nonexistent/gone"));
+  QVERIFY(!w_->links().contains(QByteArray::fromStdString(gone + "^")));
+  QVERIFY(w_->links().contains("/nonexistent/away^.dir^"));
   QVERIFY(w_->links().contains(QByteArray::fromStdString(kept + "^.dir^")));
   QVERIFY(w_->links().contains(QByteArray::fromStdString(base.toStdString() + "/new^.dir^0^")));
   // Sorted by path, the selected bookmark stays selected.
@@ -231,21 +239,61 @@ void TestBookmarkOps::openWithRedirects() {
 void TestBookmarkOps::openLocalPaths() {
   const QString folder = w_->dir.filePath(QStringLiteral("-x y"));
   QVERIFY(QDir().mkdir(folder));
+  const std::string path = folder.toStdString();
   select("news");
-  // A folder opens on the desktop and counts on the selected bookmark,
-  // bookmark or not.
-  OpenFav(f(), folder.toStdString());
-  QCOMPARE(w_->fake.opener.paths, std::vector<std::string>{folder.toStdString()});
-  QCOMPARE(w_->favWithTag("news").Count, std::string("4"));
+  // A folder that is no bookmark (a file opened from the explorer) opens
+  // on the desktop and counts nowhere: the selected bookmark was not opened.
+  OpenFav(f(), path);
+  QCOMPARE(w_->fake.opener.paths, std::vector<std::string>{path});
+  QCOMPARE(w_->favWithTag("news").Count, std::string("3"));
+  // A folder bookmark counts on itself, selected or not.
+  QVERIFY(AddPathFav(f(), path));
+  select("news");
+  OpenFav(f(), path);
+  QCOMPARE(w_->favWithTag(".dir").Count, std::string("1"));
+  QCOMPARE(w_->favWithTag("news").Count, std::string("3"));
   // A caret makes no address: tried as a path, which does not exist.
   OpenFav(f(), "https://a.example/^x");
   OpenFav(f(), "a text note");
   QVERIFY(w_->fake.opener.urls.empty());
-  QCOMPARE(w_->fake.opener.paths.size(), size_t(1));
-  // With nothing selected the path still opens.
-  f().state.SelectedFav = -1;
-  OpenFav(f(), folder.toStdString());
   QCOMPARE(w_->fake.opener.paths.size(), size_t(2));
+  // With nothing selected the path still opens, and counts on its bookmark.
+  f().state.SelectedFav = -1;
+  OpenFav(f(), path);
+  QCOMPARE(w_->fake.opener.paths.size(), size_t(3));
+  QCOMPARE(w_->favWithTag(".dir").Count, std::string("2"));
+}
+
+void TestBookmarkOps::heldViewKeepsTheChosenLine() {
+  // A search text ending in "-" and one byte holds the view: it is neither
+  // sorted nor rebuilt after a change.
+  select("tag1");
+  f().MemoSearch->setPlainText(QStringLiteral("example-x"));
+  const std::string deleted(f().state.FavList[f().state.SelectedFav]);
+  QVERIFY(DeleteSelectedFav(f()));
+  // Nothing is selected any more, and no row shows the deleted line.
+  QCOMPARE(f().state.SelectedFav, -1);
+  QCOMPARE(f().state.ViewList.lastIndexOf(deleted), -1);
+  const QByteArray after = w_->links();
+  w_->pressKey(Qt::Key_E, Qt::AltModifier);
+  w_->pressKey(Qt::Key_Q, Qt::AltModifier);
+  QCOMPARE(w_->links(), after);
+}
+
+void TestBookmarkOps::emptiedListIsSaved() {
+  // The user deletes every bookmark: the file is saved empty, and stays
+  // empty at the next start rather than bringing them back.
+  TestWindow w;
+  w.start("https://only.example/^tag1^0^23.03.03 10:00:00^23.03.03 10:00:00\n");
+  RunSearch(*w.form, "^23.");
+  SelectViewRow(*w.form, 0);
+  QVERIFY(DeleteSelectedFav(*w.form));
+  QCOMPARE(w.links(), QByteArray());
+  QVERIFY(QFile::exists(w.linksPath()));
+  w.form.reset();
+  w.form = std::make_unique<TForm1>(w.fake.desktop(), w.dir.path().toStdString() + "/");
+  w.form->TimerStartTimer();
+  QCOMPARE(w.form->state.FavList.count(), 0);
 }
 
 QTEST_MAIN(TestBookmarkOps)

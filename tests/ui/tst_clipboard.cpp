@@ -1,6 +1,7 @@
-// Clipboard capture on the window: a copied address becomes a bookmark once,
-// the title bar says what the clipboard holds, and a notification goes out
-// only when the user asked for them.
+// Clipboard capture on the window: a copied address becomes a bookmark once
+// per copy, the title bar says what the clipboard holds, a notification goes
+// out only when the user asked for them, and a capture leaves an open edit
+// alone.
 
 #include <QFile>
 
@@ -14,7 +15,10 @@ const char kLinks[] =
     "#20202A^-settings-Color-Main^0^23.04.01 10:00:00^23.04.01 10:00:00\n"
     "#D0D0D0^-settings-Color-Main-Text^0^23.04.01 10:00:00^23.04.01 10:00:00\n"
     "https://b.example/^news^3^23.03.02 10:00:00^23.03.05 10:00:00\n"
-    "https://a.example/^docs^9^23.03.01 10:00:00^23.03.09 10:00:00\n";
+    "https://a.example/^docs^9^23.03.01 10:00:00^23.03.09 10:00:00\n"
+    // More than five lines, so that the list shows them.
+    "https://c.example/^misc^1^23.02.01 10:00:00^23.02.01 10:00:00\n"
+    "https://d.example/^misc^1^23.02.02 10:00:00^23.02.02 10:00:00\n";
 
 }  // namespace
 
@@ -27,8 +31,10 @@ class TestClipboard : public QObject {
 
   void twoTicks_data();
   void twoTicks();
-  void deletedLinkIsCapturedAgain();
+  void deletedLinkReturnsOnlyWhenCopiedAgain();
   void linkStoredByAnotherProgramIsNotAddedTwice();
+  void captureLeavesAnOpenEditAlone_data();
+  void captureLeavesAnOpenEditAlone();
 
  private:
   TForm1& f() { return *w_->form; }
@@ -117,16 +123,25 @@ void TestClipboard::twoTicks() {
   QCOMPARE(w_->fake.notifier.notices.size(), size_t(notified ? 1 : 0));
 }
 
-void TestClipboard::deletedLinkIsCapturedAgain() {
+void TestClipboard::deletedLinkReturnsOnlyWhenCopiedAgain() {
   const std::string address = "https://again.example/";
-  w_->fake.clipboard.content = address;
+  w_->fake.clipboard.copy(address);
   f().TimerClipTimer();
   f().TimerClipTimer();
   QCOMPARE(linesWithPath(address), 1);
 
+  // Deleted while it is still on the clipboard: it stays deleted.
   SelectViewRow(f(), w_->rowOfTag("tag1"));
   QVERIFY(DeleteSelectedFav(f()));
   QCOMPARE(linesWithPath(address), 0);
+  f().TimerClipTimer();
+  f().TimerClipTimer();
+  QCOMPARE(linesWithPath(address), 0);
+  QVERIFY(!w_->links().contains(QByteArray::fromStdString(address)));
+  QCOMPARE(caption(), QString::fromStdString("Clipboard text: " + address));
+
+  // Copied again, it is a new copy, and it is captured.
+  w_->fake.clipboard.copy(address);
   f().TimerClipTimer();
   QCOMPARE(linesWithPath(address), 1);
   QVERIFY(w_->links().contains(QByteArray::fromStdString(address + "^tag1^")));
@@ -145,6 +160,42 @@ void TestClipboard::linkStoredByAnotherProgramIsNotAddedTwice() {
   f().TimerClipTimer();
   QCOMPARE(linesWithPath(address), 1);
   QCOMPARE(w_->links().count(QByteArray::fromStdString(address)), 1);
+}
+
+void TestClipboard::captureLeavesAnOpenEditAlone_data() {
+  QTest::addColumn<QString>("sortBy");
+  // The sorts by count and by date select the first row after a save.
+  QTest::newRow("by date added") << "datea";
+  QTest::newRow("by count") << "count";
+  QTest::newRow("by path") << "path";
+}
+
+void TestClipboard::captureLeavesAnOpenEditAlone() {
+  QFETCH(QString, sortBy);
+  QVERIFY(w_->rowOfTag("news") >= 0);
+  f().state.SortBy = sortBy.toStdString();
+  RefreshView(f());
+  SelectViewRow(f(), w_->rowOfTag("news"));
+  w_->pressKey(Qt::Key_E, Qt::AltModifier);
+  QVERIFY(f().PanelInfo->isVisible());
+  QCOMPARE(f().focusWidget(), static_cast<QWidget*>(f().MemoTag));
+  QTest::keyClicks(f().MemoTag, QStringLiteral(" weekly"));
+
+  const std::string address = "https://captured-meanwhile.example/";
+  w_->fake.clipboard.copy(address);
+  f().TimerClipTimer();
+  QCOMPARE(linesWithPath(address), 1);
+  // The edit is as the user left it: panel, boxes, caret, line.
+  QVERIFY(f().PanelInfo->isVisible());
+  QCOMPARE(f().MemoTag->rawText(), QStringLiteral("news weekly"));
+  QCOMPARE(f().MemoPath->rawText(), QStringLiteral("https://b.example/"));
+  QCOMPARE(GetFav(f().state.FavList, f().state.SelectedFav).Tag, std::string("news"));
+  QCOMPARE(f().focusWidget(), static_cast<QWidget*>(f().MemoTag));
+
+  QTest::keyClicks(f().MemoTag, QStringLiteral("!"));
+  w_->pressKey(Qt::Key_Return);
+  QVERIFY(w_->links().contains("https://b.example/^news weekly!^3^"));
+  QVERIFY(w_->links().contains(QByteArray::fromStdString(address + "^tag1^0^")));
 }
 
 QTEST_MAIN(TestClipboard)

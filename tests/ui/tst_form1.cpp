@@ -95,6 +95,8 @@ void TestForm1::start() {
 
 void TestForm1::loadingShowsUntilTheStartSequence() {
   form_ = std::make_unique<TForm1>(fake_->desktop(), dir_->path().toStdString() + "/");
+  // Named before it first shows: a task list may read the name at once.
+  QCOMPARE(form_->windowTitle(), QStringLiteral("Tagvane"));
   form_->show();
   TForm1& f = *form_;
   QVERIFY(f.PanelImageViewer->isVisible());

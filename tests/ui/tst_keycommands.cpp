@@ -197,9 +197,11 @@ void TestKeyCommands::keyInLayer_data() {
   QTest::newRow("list: Alt+X reads a link once")
       << list << "news"
       << "" << int(Qt::Key_X) << alt << "url:https://b.example/;gone:https://b.example/";
-  QTest::newRow("list: Alt+X on a settings line opens nothing")
+  // The delete is refused, the link read all the same, and its visit counted.
+  QTest::newRow("list: Alt+X on a settings line opens it")
       << list << "-settings-Search-F1"
-      << "" << int(Qt::Key_X) << alt << "unchanged:";
+      << "" << int(Qt::Key_X) << alt
+      << "url:https://search.example/?q=%s;stored:https://search.example/?q=%s^-settings-Search-F1^1^";
   QTest::newRow("list: Alt+E on a link edits the tag")
       << list << "docs"
       << "" << int(Qt::Key_E) << alt << "shown:PanelInfo;focus:MemoTag";
@@ -351,10 +353,12 @@ void TestKeyCommands::noteTakesTheSearchTextBelow150Bytes() {
 
 void TestKeyCommands::countGoesToTheLineSelectedBeforeThePrompt() {
   selectTag("docs");
-  // A link captured while the prompt is open is added and selected.
+  // A link captured while the prompt is open is added; the selection
+  // stays on the line the count is for.
   w_->fake.prompts.whileOpen = [this] {
     f().TimerClipTimer();
-    QCOMPARE(GetFav(f().state.FavList, f().state.SelectedFav).Tag, std::string("tag1"));
+    QCOMPARE(w_->favWithTag("tag1").Path, std::string("https://captured.example/"));
+    QCOMPARE(GetFav(f().state.FavList, f().state.SelectedFav).Tag, std::string("docs"));
   };
   w_->fake.clipboard.content = "https://captured.example/";
   w_->fake.prompts.textAnswers = {std::string("42")};
@@ -364,15 +368,18 @@ void TestKeyCommands::countGoesToTheLineSelectedBeforeThePrompt() {
   QCOMPARE(w_->favWithTag("docs").Count, std::string("42"));
   QCOMPARE(w_->favWithTag("tag1").Count, std::string("0"));
 
-  // Beyond the bounds, and cancelled.
+  // Beyond the bounds, and cancelled: a cancel changes nothing.
   selectTag("docs");
   w_->fake.prompts.whileOpen = nullptr;
   w_->fake.prompts.textAnswers = {std::string("12345")};
   w_->pressKey(Qt::Key_C, Qt::AltModifier);
   QCOMPARE(w_->favWithTag("docs").Count, std::string("9999"));
   selectTag("docs");
+  const QByteArray before = w_->links();
   w_->pressKey(Qt::Key_C, Qt::AltModifier);
-  QCOMPARE(w_->favWithTag("docs").Count, std::string("0"));
+  QCOMPARE(w_->fake.prompts.textCalls.size(), size_t(3));
+  QCOMPARE(w_->favWithTag("docs").Count, std::string("9999"));
+  QCOMPARE(w_->links(), before);
 }
 
 void TestKeyCommands::dialogsAddFoldersAndFiles() {

@@ -87,7 +87,10 @@ void TestListMouse::numberSetting() {
   QFETCH(int, stored);
   w_->fake.prompts.textAnswers.push_back(confirmed ? std::optional<std::string>(entered.toStdString())
                                                    : std::nullopt);
+  const QByteArray before = w_->links();
   editSetting("-settings-Size-Top");
+  // A cancel stores nothing, not even the value it had.
+  if (!confirmed) QCOMPARE(w_->links(), before);
 
   QCOMPARE(w_->fake.prompts.textCalls.size(), size_t(1));
   QCOMPARE(w_->fake.prompts.textCalls[0].title, std::string());

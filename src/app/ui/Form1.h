@@ -14,6 +14,7 @@
 #include "app/AppState.h"
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
+#include "store/DeadFolders.h"
 #include "view/HelperThread.h"
 #include "view/ui/ListPainter.h"
 #include "widgets/DockLayout.h"
@@ -37,6 +38,9 @@ class TForm1 : public QWidget {
   // The explorer's renames, removals and reads; tests put a double here to
   // make them fail.
   FileSystem* files = &RealFileSystem();
+  // What tells a folder bookmark whose folder is gone from one on a drive
+  // that is not mounted; tests script it.
+  PathProbe* paths = &SystemPathProbe();
   // What ImageSearch shows, so that a move of the selection redraws only
   // the rows it changes.
   ListPicture listPicture;
@@ -73,6 +77,7 @@ class TForm1 : public QWidget {
 
   // Lists
   EditBox* MemoPopular = nullptr;
+  EditBox* MemoHistory = nullptr;
   Panel* PanelSortMenu = nullptr;
   ImageSurface* ImageSearch = nullptr;
   Panel* PanelSearch = nullptr;

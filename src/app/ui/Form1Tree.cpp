@@ -106,6 +106,9 @@ void TForm1::CreateComponents() {
   MemoPopular->move(464, 16);
   MemoPopular->setReadOnly(true);
   MemoPopular->hide();
+  MemoHistory = NewEdit(PanelLists, "MemoHistory", 40, 33);
+  MemoHistory->setReadOnly(true);
+  MemoHistory->hide();
   PanelSearch = NewPanel(PanelLists, "PanelSearch", 632, 50);
   PanelSortMenu = NewPanel(PanelLists, "PanelSortMenu", 632, 18);
   ImageSearch = NewImage(PanelLists, "ImageSearch", 632, 142);

@@ -2,6 +2,7 @@
 
 #include "app/ui/Form1.h"
 #include "app/ui/WindowChrome.h"
+#include "store/ui/HistoryOps.h"
 #include "view/ui/ViewOps.h"
 
 void CloseViewers(TForm1& form) {
@@ -10,6 +11,8 @@ void CloseViewers(TForm1& form) {
   } else if (form.MemoPopular->isVisible()) {
     form.MemoPopular->hide();
     form.MemoPopular->clear();
+  } else if (form.MemoHistory->isVisible()) {
+    HideHistory(form);
   } else if (form.PanelTextViewer->isVisible()) {
     form.MemoTextViewer->clear();
     if (form.MemoTextViewer->document()->isEmpty()) form.PanelTextViewer->hide();

@@ -20,10 +20,6 @@ void RunStartSequence(TForm1& form) {
     form.MemoSearch->setFocus();
     form.MemoSearch->selectAll();
   }
-  // The application title ("Tagvane 2023.04") is the program's name and
-  // version, set before the window exists (main.cpp): as a display name, Qt
-  // would append it to every caption.
-  form.setWindowTitle(QStringLiteral("Tagvane"));
   form.TimerClip->setInterval(800);
   form.TimerClip->start();
   form.TimerResize->setInterval(100);
@@ -33,6 +29,7 @@ void RunStartSequence(TForm1& form) {
   form.PanelFiles->hide();
   form.PanelFilesBottom->hide();
   form.MemoPopular->hide();
+  form.MemoHistory->hide();
   form.PanelPopup->hide();
   form.state.random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
   // Said after the window is up, so the user sees which file it is about.

@@ -13,6 +13,7 @@
 #include "store/FavRecord.h"
 #include "store/Visit.h"
 #include "store/ui/FavEditOps.h"
+#include "store/ui/HistoryOps.h"
 #include "store/ui/LinksOps.h"
 #include "store/ui/VisitOps.h"
 #include "view/ui/ListMouse.h"
@@ -93,7 +94,8 @@ void SetCount(TForm1& form) {
   AppState& state = form.state;
   if (!HasSelection(state)) return;
   const std::string line(state.FavList[state.SelectedFav]);
-  const std::string count = AskNumber(form, kCountDefault, kCountMin, kCountMax);
+  const std::optional<std::string> count = AskNumber(form, kCountDefault, kCountMin, kCountMax);
+  if (!count) return;  // cancelled: the count stays as it is
   // While the prompt was open, links.txt may have been reloaded or a link
   // captured, which moves the selection: count the line that was selected,
   // and nothing if it is gone.
@@ -101,7 +103,7 @@ void SetCount(TForm1& form) {
   const int counted = state.FavList.lastIndexOf(line);
   if (counted == -1) return;
   state.SelectedFav = counted;
-  SetFavCount(form, count);
+  SetFavCount(form, *count);
 }
 
 void ReadAndDrop(TForm1& form) {
@@ -113,9 +115,10 @@ void ReadAndDrop(TForm1& form) {
       form.desktop.prompts->message(std::string(kNotWebAddressMessage));
       return;
     case ReadAndDropAction::DeleteThenOpen:
-      // A line that stays (a protected settings line, a failed save) is
-      // not opened: the link is read once only when it is gone.
-      if (DeleteSelectedFav(form)) OpenFavUncounted(form, path);
+      // Read once and dropped. A deleted link is no bookmark any more, so
+      // no visit is counted on it.
+      DeleteSelectedFav(form);
+      OpenFav(form, path);
       return;
   }
 }
@@ -134,6 +137,7 @@ KeyMode CurrentKeyMode(const TForm1& form) {
   shown.PanelFiles = form.PanelFiles->isVisibleTo(window);
   shown.PanelImageViewer = form.PanelImageViewer->isVisibleTo(window);
   shown.PanelTextViewer = form.PanelTextViewer->isVisibleTo(window);
+  shown.MemoHistory = form.MemoHistory->isVisibleTo(window);
   return ModeOf(shown);
 }
 
@@ -230,6 +234,18 @@ bool RunBookmarkCommand(TForm1& form, Command command) {
       return true;
     case Command::SortByDateM:
       PressButton(form.PanelCompareFavDateM);
+      return true;
+    case Command::UndoChange:
+      UndoChange(form);
+      return true;
+    case Command::RedoChange:
+      RedoChange(form);
+      return true;
+    case Command::ShowHistory:
+      ShowHistory(form);
+      return true;
+    case Command::RestoreChange:
+      RestoreChange(form);
       return true;
     default:
       return false;

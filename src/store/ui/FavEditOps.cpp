@@ -1,10 +1,14 @@
 #include "store/ui/FavEditOps.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "app/ui/Form1.h"
 #include "store/FavEdit.h"
+#include "store/DeadFolders.h"
 #include "store/FavRecord.h"
+#include "store/LinksChange.h"
 #include "store/TextCase.h"
 #include "store/Visit.h"
 #include "store/ui/LinksOps.h"
@@ -26,49 +30,69 @@ bool HasSelection(const AppState& state) {
   return state.SelectedFav >= 0 && state.SelectedFav < state.FavList.count();
 }
 
+// Line i becomes `after`, in its place.
+LineEdit Replacing(const LineList& lines, int i, std::string after) {
+  return {std::string(lines[i]), std::move(after), i, -1};
+}
+
+LineEdit Adding(std::string line) { return {std::nullopt, std::move(line), -1, -1}; }
+
+bool Commit(TForm1& form, std::string command, std::vector<LineEdit> edits,
+            ChangedBy by = ChangedBy::User) {
+  CommitOptions options;
+  options.by = by;
+  const std::optional<LinksChange> made =
+      CommitChange(form, LinksChange{std::move(command), std::move(edits)}, options);
+  return made && !made->empty();
+}
+
+const char* FieldCommand(FavField field, std::string_view tag) {
+  switch (field) {
+    case FavField::Path:
+      return tag.starts_with("-settings-") ? "Setting changed" : "Path changed";
+    case FavField::Tag:
+      return "Tag changed";
+    case FavField::Count:
+      return "Count set";
+  }
+  return "Changed";
+}
+
 bool SetSelectedField(TForm1& form, FavField field, const std::string& text) {
   if (!Storable(form, text)) return false;
   SyncWithDisk(form);
-  AppState& state = form.state;
+  const AppState& state = form.state;
   if (!HasSelection(state)) return false;
-  state.FavList.replace(state.SelectedFav,
-                        WithFavField(state.FavList[state.SelectedFav], field, text, NowText()));
-  return SaveLinks(form);
+  const std::string_view line = state.FavList[state.SelectedFav];
+  return Commit(form, FieldCommand(field, SplitFavFields(line)[1]),
+                {Replacing(state.FavList, state.SelectedFav, WithFavField(line, field, text, NowText()))});
 }
 
-// Returns how many went. The selected line stays selected when lines before
-// it go.
-int RemoveDeadFolderLines(AppState& state) {
-  const bool hadSelection = HasSelection(state);
-  const LineId selected = hadSelection ? state.FavList.ids()[static_cast<size_t>(state.SelectedFav)] : 0;
-  const int removed = RemoveDeadFolders(
-      state.FavList, [](const std::string& path) { return LocalPathKind(path) != PathKind::None; });
-  if (removed > 0 && hadSelection) {
-    const auto& ids = state.FavList.ids();
-    const auto found = std::find(ids.begin(), ids.end(), selected);
-    if (found != ids.end()) state.SelectedFav = static_cast<int>(found - ids.begin());
-  }
-  return removed;
+std::vector<LineEdit> DeadFolderEdits(TForm1& form) {
+  return DeadFolderRemovals(form.state.FavList, *form.paths);
 }
 
-bool AppendPathLine(AppState& state, const std::string& path) {
-  const std::optional<std::string> added = PathToAdd(state.FavList, path);
-  if (!added) return false;
-  const std::string now = NowText();
-  state.FavList.append(NewFavLine(*added, ".dir", now));
-  return true;
+// Said after the save, whose redraw would cover it.
+void TellRemoved(TForm1& form, size_t removed) {
+  if (removed == 0) return;
+  DrawNotice(form, form.ImageSearch,
+             removed == 1 ? std::string("Removed 1 folder bookmark whose folder is gone; Alt+U brings it back")
+                          : "Removed " + std::to_string(removed) +
+                                " folder bookmarks whose folders are gone; Alt+U brings them back");
 }
 
 }  // namespace
 
-bool AddLink(TForm1& form, const std::string& path) { return AddFav(form, path, "tag1"); }
+bool AddLink(TForm1& form, const std::string& path) {
+  if (!Storable(form, path)) return false;
+  SyncWithDisk(form);
+  return Commit(form, "Link captured", {Adding(NewFavLine(path, "tag1", NowText()))}, ChangedBy::Program);
+}
 
 bool AddFav(TForm1& form, const std::string& path, const std::string& tag) {
   if (!Storable(form, path) || !Storable(form, tag)) return false;
   SyncWithDisk(form);
-  const std::string now = NowText();
-  form.state.FavList.append(NewFavLine(path, tag, now));
-  return SaveLinks(form);
+  return Commit(form, tag == ".text" ? "Note added" : "Added", {Adding(NewFavLine(path, tag, NowText()))});
 }
 
 bool SetFavPath(TForm1& form, const std::string& text) {
@@ -81,25 +105,27 @@ bool SetFavCount(TForm1& form, const std::string& text) {
   return SetSelectedField(form, FavField::Count, text);
 }
 
-bool CountFavVisit(TForm1& form) {
+bool CountFavVisit(TForm1& form, const std::string& line) {
   SyncWithDisk(form);
-  AppState& state = form.state;
-  if (!HasSelection(state)) return false;
-  state.FavList.replace(state.SelectedFav, WithVisitCounted(state.FavList[state.SelectedFav], NowText()));
-  return SaveLinks(form);
+  const AppState& state = form.state;
+  // Most visits are of the selected bookmark: no lookup in the whole list.
+  const int at = HasSelection(state) && state.FavList[state.SelectedFav] == line ? state.SelectedFav
+                                                                                 : state.FavList.lastIndexOf(line);
+  if (at < 0) return false;
+  return Commit(form, "Visit counted", {Replacing(state.FavList, at, WithVisitCounted(line, NowText()))});
 }
 
 bool DeleteSelectedFav(TForm1& form) {
   SyncWithDisk(form);
-  AppState& state = form.state;
+  const AppState& state = form.state;
   if (!HasSelection(state)) return false;
   if (IsProtectedTag(SplitFavFields(state.FavList[state.SelectedFav])[1])) {
     form.PanelInfo->hide();
     DrawNotice(form, form.ImageSearch, "Undeletable settings line");
     return false;
   }
-  state.FavList.remove(state.SelectedFav);
-  const bool saved = SaveLinks(form);
+  const int selected = state.SelectedFav;
+  const bool saved = Commit(form, "Deleted", {{std::string(state.FavList[selected]), std::nullopt, selected, -1}});
   form.PanelInfo->hide();
   return saved;
 }
@@ -108,23 +134,35 @@ void PanelDelLineMouseDown(TForm1& form) { DeleteSelectedFav(form); }
 
 bool PurgeDeadFolders(TForm1& form) {
   SyncWithDisk(form);
-  if (RemoveDeadFolderLines(form.state) == 0) return false;
-  return SaveLinks(form);
+  std::vector<LineEdit> removals = DeadFolderEdits(form);
+  const size_t removed = removals.size();
+  if (removed == 0) return false;
+  const bool saved = Commit(form, "Gone folders removed", std::move(removals));
+  if (saved) TellRemoved(form, removed);
+  return saved;
 }
 
 bool AddPathFav(TForm1& form, const std::string& path) {
   if (!Storable(form, path)) return false;
   SyncWithDisk(form);
-  if (!AppendPathLine(form.state, path)) return false;
-  return SaveLinks(form);
+  const std::optional<std::string> added = PathToAdd(form.state.FavList, path);
+  if (!added) return false;
+  return Commit(form, "Folder added", {Adding(NewFavLine(*added, ".dir", NowText()))});
 }
 
 bool PurgeAndAddPathFav(TForm1& form, const std::string& path) {
   SyncWithDisk(form);
-  const bool purged = RemoveDeadFolderLines(form.state) > 0;
+  std::vector<LineEdit> edits = DeadFolderEdits(form);
+  const size_t removed = edits.size();
   const bool storable = IsStorableField(path);
-  const bool added = storable && AppendPathLine(form.state, path);
-  const bool saved = (purged || added) && SaveLinks(form);
+  if (storable) {
+    if (const std::optional<std::string> added = PathToAdd(form.state.FavList, path))
+      edits.push_back(Adding(NewFavLine(*added, ".dir", NowText())));
+  }
+  const bool adds = edits.size() > removed;
+  const bool saved =
+      !edits.empty() && Commit(form, adds ? "Folder added" : "Gone folders removed", std::move(edits));
+  if (saved) TellRemoved(form, removed);
   // Drawn after the save, whose redraw would cover it.
   if (!storable) DrawNotice(form, form.ImageSearch, kNotStorable);
   return saved;

@@ -1,9 +1,9 @@
 #pragma once
 // Every change to the bookmarks. Each operation first takes in what another
-// program wrote to links.txt (SyncWithDisk), then reads its target, changes
-// FavList and saves once (SaveLinks, which rebuilds the view). Each returns
-// whether the change was made and saved; a refusal is shown as a notice over
-// the list.
+// program wrote to links.txt (SyncWithDisk), then reads its target and
+// commits its change once (CommitChange: applied, saved, recorded in the
+// history for Alt+U, the view rebuilt). Each returns whether the change was
+// made and saved; a refusal is shown as a notice over the list.
 //
 // Texts that would become a field are refused whole when they hold a caret
 // or a line break: the line would split into more fields or more lines.
@@ -12,6 +12,8 @@
 
 class TForm1;
 
+// A link the clipboard brought: added without touching what the user is
+// doing (an open edit keeps its boxes and its line).
 bool AddLink(TForm1& form, const std::string& path);
 bool AddFav(TForm1& form, const std::string& path, const std::string& tag);
 
@@ -20,7 +22,9 @@ bool AddFav(TForm1& form, const std::string& path, const std::string& tag);
 bool SetFavPath(TForm1& form, const std::string& text);
 bool SetFavTag(TForm1& form, const std::string& text);
 bool SetFavCount(TForm1& form, const std::string& text);
-bool CountFavVisit(TForm1& form);
+// One more visit on the bookmark that was opened: the line of FavList with
+// this text (nothing when it is gone meanwhile).
+bool CountFavVisit(TForm1& form, const std::string& line);
 
 // Deletes the selected line at once, unless its tag begins with a hyphen:
 // then the notice "Undeletable settings line" and nothing deleted. Hides the
@@ -28,7 +32,9 @@ bool CountFavVisit(TForm1& form);
 bool DeleteSelectedFav(TForm1& form);
 void PanelDelLineMouseDown(TForm1& form);
 
-// Drops folder bookmarks (tag ".dir") whose path names nothing on disk.
+// Drops folder bookmarks (tag ".dir") whose target is gone for good
+// (store/DeadFolders.h: not merely on a drive that is not mounted), and
+// says how many went and that Alt+U brings them back.
 bool PurgeDeadFolders(TForm1& form);
 // Adds a folder or file path as a ".dir" bookmark unless it is the root or
 // already stored in any letter case.

@@ -10,6 +10,8 @@
 #include "store/LinksFile.h"
 #include "store/LinksSave.h"
 #include "transfer/Backups.h"
+#include "platform/qt/QtText.h"
+#include "view/ViewBuild.h"
 #include "view/ui/ViewOps.h"
 
 namespace {
@@ -34,7 +36,7 @@ struct ViewKeep {
   QPointer<QWidget> focus;
 };
 
-ViewKeep KeepView(const TForm1& form) {
+ViewKeep KeepView(TForm1& form) {
   const AppState& state = form.state;
   ViewKeep keep;
   keep.hadSelection = state.SelectedFav >= 0 && state.SelectedFav < state.FavList.count();
@@ -44,7 +46,9 @@ ViewKeep KeepView(const TForm1& form) {
   keep.tag = form.MemoTag->rawText();
   keep.pathCursor = form.MemoPath->textCursor().position();
   keep.tagCursor = form.MemoTag->textCursor().position();
-  keep.focus = QApplication::focusWidget();
+  // The window's own focus: the application knows none while the window is
+  // not the active one, which its keys still reach.
+  keep.focus = form.focusWidget();
   return keep;
 }
 
@@ -95,35 +99,41 @@ void RestoreView(TForm1& form, const ViewKeep& keep) {
     RestoreBox(form.MemoPath, keep.path, keep.pathCursor);
     RestoreBox(form.MemoTag, keep.tag, keep.tagCursor);
   }
-  if (keep.focus && keep.focus != QApplication::focusWidget() && keep.focus->isVisible())
-    keep.focus->setFocus();
+  if (keep.focus && keep.focus != form.focusWidget() && keep.focus->isVisible()) keep.focus->setFocus();
 }
 
-void ReloadLinks(TForm1& form) {
+// Reads links.txt into FavList as it is now, leaving the view to the caller.
+// False when there is nothing new to show: the file is missing (deleted,
+// or between the steps of another program's save: the list shown is what
+// was last saved, and the next change writes it again) or cannot be read
+// (told over the list, and tried again at the next change).
+bool ReadFresh(TForm1& form) {
   AppState& state = form.state;
   LinksFile& links = state.Links;
   LinksReadResult read = ReadLinksFile(links.path);
   links.stamp = read.stamp;
   switch (read.status) {
     case LinksReadResult::Status::Missing:
-      // Deleted, or between the steps of another program's save: the list
-      // shown is what was last saved, and the next change writes it again.
       links.unreadable = false;
-      return;
+      return false;
     case LinksReadResult::Status::Unreadable:
       links.unreadable = true;
       links.readError = read.error;
       DrawNotice(form, form.ImageSearch, read.error);
-      return;
+      return false;
     case LinksReadResult::Status::Loaded:
       break;
   }
-  const ViewKeep keep = KeepView(form);
   links.unreadable = false;
   links.hadBom = read.hadBom;
   state.FavList = std::move(read.lines);
   ++links.reloads;
-  RestoreView(form, keep);
+  return true;
+}
+
+void ReloadLinks(TForm1& form) {
+  const ViewKeep keep = KeepView(form);
+  if (ReadFresh(form)) RestoreView(form, keep);
 }
 
 // Follows the file itself (a rewrite in place keeps its inode) and its
@@ -201,6 +211,7 @@ void LoadLinks(TForm1& form) {
   AppState& state = form.state;
   LinksFile& links = state.Links;
   links.path = state.ProgramDir + "links.txt";
+  links.history = LinksHistory(HistoryPathFor(links.path));
   // Saves that were killed before they finished, in this folder or at the
   // target of a link.
   RemoveDeadTempFiles(links.path);
@@ -237,52 +248,163 @@ void SyncWithDisk(TForm1& form) {
   ReloadLinks(form);
 }
 
+namespace {
+
+enum class Written { Saved, ChangedOnDisk, Failed };
+
+// Says why a change was not saved: in a message box when the user made it,
+// over the list when the program did (a capture never waits for a click).
+void TellUnsaved(TForm1& form, ChangedBy by, const std::string& text) {
+  if (by == ChangedBy::User)
+    form.desktop.prompts->message(text);
+  else
+    DrawNotice(form, form.ImageSearch, text);
+}
+
+std::string UnreadableText(const LinksFile& links) {
+  return "Not saved. " + links.readError +
+         ". Saving now would replace the bookmarks in that file; Tagvane reads it again as soon as it can be read.";
+}
+
+// Writes FavList over links.txt unless the file changed since this run read
+// or wrote it. Every other failure is told.
+Written WriteFavList(TForm1& form, ChangedBy by) {
+  AppState& state = form.state;
+  LinksFile& links = state.Links;
+  SaveOptions options;
+  options.expected = &links.stamp;
+  std::string backupFailure;
+  SaveResult saved;
+  // The refresh after a save sorts every line again; that sort runs
+  // during the save's writing and waiting for the disk.
+  RunBesideNextSort(form, [&] {
+    backupFailure = BackUpToday(links);
+    saved = WriteLinksFile(links.path, state.FavList, links.hadBom, options);
+  });
+  if (saved.ok()) links.stamp = saved.stamp;
+  if (!backupFailure.empty()) TellUnsaved(form, by, backupFailure);
+  switch (saved.status) {
+    case SaveResult::Status::Saved:
+      return Written::Saved;
+    case SaveResult::Status::ChangedOnDisk:
+      return Written::ChangedOnDisk;
+    case SaveResult::Status::ReadOnly:
+      TellUnsaved(form, by,
+                  "Not saved: " + links.path +
+                      " is read-only, and Tagvane saves nothing over a read-only file. The change lasts until "
+                      "Tagvane closes; make the file writable to save changes.");
+      return Written::Failed;
+    case SaveResult::Status::Failed:
+      TellUnsaved(form, by, saved.error);
+      return Written::Failed;
+  }
+  return Written::Failed;
+}
+
+// The history's failures are told once, as the backup's are: the change
+// itself is saved all the same.
+void Record(TForm1& form, const LinksChange& made, const CommitOptions& options) {
+  LinksFile& links = form.state.Links;
+  HistoryEntry entry;
+  entry.id = NewHistoryId();
+  entry.time = links.clock();
+  entry.kind = options.kind;
+  entry.target = options.target;
+  entry.change = made;
+  std::string error;
+  if (links.history.record(entry, &error)) {
+    links.historyError.clear();
+    return;
+  }
+  if (error == links.historyError) return;
+  links.historyError = error;
+  TellUnsaved(form, options.by, error + ". The change is saved, but Alt+U cannot take it back.");
+}
+
+// A change meant for lines that another program keeps rewriting is given
+// up after this many tries.
+constexpr int kCommitTries = 5;
+
+}  // namespace
+
 bool SaveLinks(TForm1& form) {
   AppState& state = form.state;
   LinksFile& links = state.Links;
+  if (links.path.empty()) return false;  // not loaded yet: nothing to save over
   if (links.unreadable) {
-    form.desktop.prompts->message("Not saved. " + links.readError +
-                                  ". Saving now would replace the bookmarks in that file; Tagvane reads it "
-                                  "again as soon as it can be read.");
+    form.desktop.prompts->message(UnreadableText(links));
     return false;
   }
-  if (!state.FavList.empty()) {
-    SaveOptions options;
-    options.expected = &links.stamp;
-    std::string backupFailure;
-    SaveResult saved;
-    // The refresh after a save sorts every line again; that sort runs
-    // during the save's writing and waiting for the disk.
-    RunBesideNextSort(form, [&] {
-      backupFailure = BackUpToday(links);
-      saved = WriteLinksFile(links.path, state.FavList, links.hadBom, options);
-    });
-    if (saved.ok()) links.stamp = saved.stamp;
-    if (!backupFailure.empty()) form.desktop.prompts->message(backupFailure);
-    switch (saved.status) {
-      case SaveResult::Status::Saved:
-        break;
-      case SaveResult::Status::ReadOnly:
-        form.desktop.prompts->message("Not saved: " + links.path +
-                                      " is read-only, and Tagvane saves nothing over a read-only file. The "
-                                      "change lasts until Tagvane closes; make the file writable to save "
-                                      "changes.");
-        return false;
-      case SaveResult::Status::ChangedOnDisk:
-        ReloadLinks(form);
-        form.desktop.prompts->message("Not saved: " + links.path +
-                                      " was changed by another program. Tagvane now shows the file as it is; "
-                                      "make your change again.");
-        return false;
-      case SaveResult::Status::Failed:
-        form.desktop.prompts->message(saved.error);
-        return false;
-    }
+  switch (WriteFavList(form, ChangedBy::User)) {
+    case Written::Saved:
+      break;
+    case Written::ChangedOnDisk:
+      ReloadLinks(form);
+      form.desktop.prompts->message("Not saved: " + links.path +
+                                    " was changed by another program. Tagvane now shows the file as it is; "
+                                    "make your change again.");
+      return false;
+    case Written::Failed:
+      return false;
   }
   form.MemoPath->clear();
   form.MemoTag->clear();
   RefreshView(form);
   return true;
+}
+
+std::optional<LinksChange> CommitChange(TForm1& form, const LinksChange& change,
+                                        const CommitOptions& options) {
+  AppState& state = form.state;
+  LinksFile& links = state.Links;
+  if (links.path.empty()) return std::nullopt;
+  if (links.unreadable) {
+    TellUnsaved(form, options.by, UnreadableText(links));
+    return std::nullopt;
+  }
+  const ViewKeep keep = KeepView(form);
+  const bool hadSelection = keep.hadSelection;
+  LinksChange made;
+  for (int tries = 1;; ++tries) {
+    int follow = state.SelectedFav;
+    made = ApplyLinksChange(state.FavList, change, options.whenGone, &follow);
+    if (made.empty()) {
+      if (options.kind != HistoryEntry::Kind::Change) Record(form, made, options);
+      // Read again meanwhile: the view shows the file as it is.
+      if (tries > 1) RestoreView(form, keep);
+      return made;
+    }
+    state.SelectedFav = follow;
+    const Written written = WriteFavList(form, options.by);
+    if (written == Written::Saved) break;
+    if (written == Written::Failed) return std::nullopt;
+    // Someone else wrote the file after it was last read: the change is
+    // made again on the file as they left it.
+    if (tries == kCommitTries || !ReadFresh(form)) {
+      ReloadLinks(form);
+      TellUnsaved(form, options.by,
+                  "Not saved: " + links.path + " is being changed by another program all the time. Tagvane now "
+                  "shows the file as it is; make your change again.");
+      return std::nullopt;
+    }
+    state.SelectedFav = hadSelection ? state.FavList.lastIndexOf(keep.selected) : -1;
+  }
+  Record(form, made, options);
+  if (options.by == ChangedBy::Program) {
+    RestoreView(form, keep);
+    return made;
+  }
+  form.MemoPath->clear();
+  form.MemoTag->clear();
+  const bool held = RefreshIsHeld(toUtf8(form.MemoSearch->rawText()));
+  RefreshView(form);
+  if (held) {
+    // The view is not rebuilt while its search text holds it: its rows
+    // still show the lines they showed, less those that went.
+    RemapViewList(state);
+    DrawList(form);
+  }
+  return made;
 }
 
 void StopWatchingLinks(TForm1& form) {

@@ -7,12 +7,23 @@
 
 namespace {
 
-enum class Visit { Counted, Uncounted };
+// The bookmark a visit of `path` counts on: the selected one when it is the
+// one opened, else the last with that path in any letter case; -1 when the
+// path is no bookmark (a file opened from the explorer).
+int VisitedLine(const AppState& state, const std::string& path) {
+  const int selected = state.SelectedFav;
+  if (selected >= 0 && selected < state.FavList.count() && SplitFavFields(state.FavList[selected])[0] == path)
+    return selected;
+  return FindFavByPath(state.FavList, path);
+}
 
-void Open(TForm1& form, const std::string& path, Visit visit) {
+}  // namespace
+
+void OpenFav(TForm1& form, const std::string& path) {
   if (path.size() < 2) return;
   const AppState& state = form.state;
-  const bool stored = visit == Visit::Counted && FindFavByPath(state.FavList, path) != -1;
+  const int visited = VisitedLine(state, path);
+  const std::string visitedLine = visited >= 0 ? std::string(state.FavList[visited]) : std::string();
   const bool web = IsWebAddress(path);
   const Settings& s = state.settings;
   const std::string target =
@@ -20,18 +31,11 @@ void Open(TForm1& form, const std::string& path, Visit visit) {
 
   if (web) {
     form.desktop.opener->openUrl(target);
-    if (stored && visit == Visit::Counted) CountFavVisit(form);
-    return;
+  } else {
+    // The opener gets a file URL, so a path beginning with "-" is never
+    // read as an option.
+    if (LocalPathKind(target) == PathKind::None) return;
+    form.desktop.opener->openPath(target);
   }
-  // The opener gets a file URL, so a path beginning with "-" is never read
-  // as an option.
-  if (LocalPathKind(target) == PathKind::None) return;
-  form.desktop.opener->openPath(target);
-  if (visit == Visit::Counted) CountFavVisit(form);
+  if (visited >= 0) CountFavVisit(form, visitedLine);
 }
-
-}  // namespace
-
-void OpenFav(TForm1& form, const std::string& path) { Open(form, path, Visit::Counted); }
-
-void OpenFavUncounted(TForm1& form, const std::string& path) { Open(form, path, Visit::Uncounted); }

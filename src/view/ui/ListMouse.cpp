@@ -52,9 +52,10 @@ void RightPress(TForm1& form, const FavRecord& fav) {
 
 }  // namespace
 
-std::string AskNumber(TForm1& form, int defaultValue, int lower, int upper) {
+std::optional<std::string> AskNumber(TForm1& form, int defaultValue, int lower, int upper) {
   const std::optional<std::string> entered =
       form.desktop.prompts->askText(std::string(), std::string(), std::to_string(defaultValue));
+  if (!entered) return std::nullopt;
   return std::to_string(BoundedNumber(entered, defaultValue, lower, upper));
 }
 

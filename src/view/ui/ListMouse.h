@@ -3,6 +3,7 @@
 
 #include <QPoint>
 #include <Qt>
+#include <optional>
 #include <string>
 
 class TForm1;
@@ -16,9 +17,9 @@ void ImageSearchMouseDown(TForm1& form, Qt::MouseButton button, QPoint pos, Qt::
 void ImageSearchDblClick(TForm1& form);
 
 // The number prompt, pre-filled with the default: the answer within the
-// bounds, the default for a cancel or a text that is not a number. In
-// decimal.
-std::string AskNumber(TForm1& form, int defaultValue, int lower, int upper);
+// bounds, the default for a text that is not a number, in decimal; nothing
+// when the user cancels, which changes nothing.
+std::optional<std::string> AskNumber(TForm1& form, int defaultValue, int lower, int upper);
 
 // Edits the selected settings line with its editor (colour, font, number or
 // toggle), stores the value and restyles the window. Lines that are not
