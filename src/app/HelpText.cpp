@@ -1,7 +1,7 @@
 #include "app/HelpText.h"
 
 // to_array makes a wrong count of lines a compile error.
-const std::array<std::string_view, 56> HelpLines = std::to_array<std::string_view>({
+const std::array<std::string_view, 58> HelpLines = std::to_array<std::string_view>({
     "Hyperlinks from your clipboard will be added to bookmarks automatically.",
     "You can tag or delete them later.",
     " ",
@@ -24,6 +24,7 @@ const std::array<std::string_view, 56> HelpLines = std::to_array<std::string_vie
     "Alt+X = open link and remove it from the bookmarks",
     "Alt+C = reset/change link counter",
     "Alt+P = show popular tags",
+    "Alt+W = fetch the page titles of the captured links shown (tag1); ESC stops",
     "ESC = start searching / close popup windows",
     "ENTER = open selected link",
     "ENTER (while editing) = rename link / tag",
@@ -32,6 +33,7 @@ const std::array<std::string_view, 56> HelpLines = std::to_array<std::string_vie
     " ",
     "========== SEARCH SUFFIXES ==========",
     "-f = File search. Example: filename-f",
+    "-dead = links found dead by tagvane --check. Example: news-dead",
     " ",
     "========== FILE EXPLORER HOTKEYS ==========",
     "F2 = rename file / folder",

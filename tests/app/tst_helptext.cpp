@@ -14,11 +14,11 @@ class TestHelpText : public QObject {
 };
 
 void TestHelpText::lines() {
-  QCOMPARE(HelpLines.size(), std::size_t{56});
+  QCOMPARE(HelpLines.size(), std::size_t{58});
   for (size_t i = 0; i < HelpLines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const bool blank = number == 3 || number == 7 || number == 28 || number == 31 || number == 46 ||
-                       number == 53 || number == 54;
+    const bool blank = number == 3 || number == 7 || number == 29 || number == 33 || number == 48 ||
+                       number == 55 || number == 56;
     if (blank)
       QVERIFY2(HelpLines[i] == " ", qPrintable(QStringLiteral("line %1 is one space").arg(number)));
     else
@@ -33,18 +33,18 @@ void TestHelpText::lines() {
   QCOMPARE(
       HelpLines[11],
       std::string_view("Alt+8, +9, +0 = sort bookmarks (by number of visits, date modified, date accessed)"));
-  QCOMPARE(HelpLines[37], std::string_view("Alt+J = resize and save image as JPG (size %, quality 10-100)"));
-  QCOMPARE(HelpLines[51], std::string_view("Mouse wheel click = close image viewer"));
-  QCOMPARE(HelpLines[54], std::string_view("====================================="));
-  QVERIFY(HelpLines[55].find("freeware") != std::string_view::npos);
-  QVERIFY(HelpLines[55].find("warranty") != std::string_view::npos);
+  QCOMPARE(HelpLines[39], std::string_view("Alt+J = resize and save image as JPG (size %, quality 10-100)"));
+  QCOMPARE(HelpLines[53], std::string_view("Mouse wheel click = close image viewer"));
+  QCOMPARE(HelpLines[56], std::string_view("====================================="));
+  QVERIFY(HelpLines[57].find("freeware") != std::string_view::npos);
+  QVERIFY(HelpLines[57].find("warranty") != std::string_view::npos);
 }
 
 void TestHelpText::joinedText() {
   const std::string text = HelpText();
   QVERIFY(text.starts_with("Hyperlinks from your clipboard"));
   QVERIFY(text.find("\n \n\"Hot Corner\"") != std::string::npos);
-  QCOMPARE(std::count(text.begin(), text.end(), '\n'), 55);
+  QCOMPARE(std::count(text.begin(), text.end(), '\n'), 57);
   QVERIFY(text.back() != '\n');
   QVERIFY(kProductPage.starts_with("https://"));
 }

@@ -43,11 +43,11 @@ void TestHelpPanel::aboutButtonToggles() {
   QVERIFY(f().PanelMessage->isVisible());
   QCOMPARE(f().PanelMessage->geometry(), QRect(0, 0, f().width(), f().height() - f().PanelTop->height()));
   const QStringList lines = memo->rawText().split(u'\n');
-  QCOMPARE(lines.size(), 56);
-  for (int i = 0; i < 56; ++i)
+  QCOMPARE(lines.size(), 58);
+  for (int i = 0; i < 58; ++i)
     QCOMPARE(lines[i],
              QString::fromUtf8(HelpLines[size_t(i)].data(), qsizetype(HelpLines[size_t(i)].size())));
-  for (int blank : {3, 7, 28, 31, 46, 53, 54}) QCOMPARE(lines[blank - 1], QStringLiteral(" "));
+  for (int blank : {3, 7, 29, 33, 48, 55, 56}) QCOMPARE(lines[blank - 1], QStringLiteral(" "));
   QCOMPARE(memo->textCursor().position(), 0);
   QCOMPARE(memo->verticalScrollBar()->value(), 0);
 
@@ -61,7 +61,7 @@ void TestHelpPanel::aboutButtonToggles() {
   QTest::mouseClick(f().PanelAbout, Qt::LeftButton);
   QVERIFY(f().PanelMessage->isVisible());
   QVERIFY(!memo->rawText().contains(QStringLiteral("scribbled")));
-  QCOMPARE(memo->rawText().split(u'\n').size(), 56);
+  QCOMPARE(memo->rawText().split(u'\n').size(), 58);
   QCOMPARE(memo->textCursor().position(), 0);
   QCOMPARE(memo->verticalScrollBar()->value(), 0);
 }

@@ -1,6 +1,8 @@
 #include "store/ui/FavEditOps.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "app/ui/Form1.h"
 #include "store/FavEdit.h"
@@ -79,6 +81,36 @@ bool SetFavTag(TForm1& form, const std::string& text) { return SetSelectedField(
 
 bool SetFavCount(TForm1& form, const std::string& text) {
   return SetSelectedField(form, FavField::Count, text);
+}
+
+int SetFavTags(TForm1& form, const std::vector<FavTagChange>& changes) {
+  // One pass over the list, however many changes: a lookup by text per
+  // change would index the whole list again after each replacement.
+  struct Wanted {
+    const std::string* tag = nullptr;
+    int lines = 0;  // identical lines each have their own change
+  };
+  std::unordered_map<std::string_view, Wanted> wanted;
+  for (const FavTagChange& change : changes) {
+    if (!IsStorableField(change.tag)) continue;
+    Wanted& entry = wanted[change.line];
+    entry.tag = &change.tag;
+    ++entry.lines;
+  }
+  if (wanted.empty()) return 0;
+  SyncWithDisk(form);
+  AppState& state = form.state;
+  const std::string now = NowText();
+  int changed = 0;
+  for (int i = state.FavList.count() - 1; i >= 0; --i) {
+    const auto found = wanted.find(state.FavList[i]);
+    if (found == wanted.end() || found->second.lines == 0) continue;
+    --found->second.lines;
+    state.FavList.replace(i, WithFavField(found->first, FavField::Tag, *found->second.tag, now));
+    ++changed;
+  }
+  if (changed == 0) return 0;
+  return SaveLinks(form) ? changed : 0;
 }
 
 bool CountFavVisit(TForm1& form) {
