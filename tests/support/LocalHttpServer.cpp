@@ -207,21 +207,27 @@ void LocalHttpServer::closed(const QString& host) {
 
 void LocalHttpServer::accept(QTcpServer* server) {
   while (QTcpSocket* socket = server->nextPendingConnection()) {
+    connections_.insert(socket, Connection{});
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+      const Connection connection = connections_.take(socket);
+      if (connection.open) closed(connection.host);
+      socket->deleteLater();
+    });
   }
 }
 
 void LocalHttpServer::readRequest(QTcpSocket* socket) {
-  QByteArray buffer = socket->property("request").toByteArray() + socket->readAll();
-  if (socket->property("answered").toBool()) return;
-  const qsizetype end = buffer.indexOf("\r\n\r\n");
-  if (end < 0) {
-    socket->setProperty("request", buffer);
-    return;
-  }
-  socket->setProperty("answered", true);
-  const QList<QByteArray> lines = buffer.left(end).split('\n');
+  const auto found = connections_.find(socket);
+  if (found == connections_.end()) return;
+  Connection& connection = *found;
+  connection.buffer += socket->readAll();
+  // One request at a time on a connection, as clients send them.
+  if (connection.busy) return;
+  const qsizetype end = connection.buffer.indexOf("\r\n\r\n");
+  if (end < 0) return;
+  const QList<QByteArray> lines = connection.buffer.left(end).split('\n');
+  connection.buffer.remove(0, end + 4);
   const QList<QByteArray> words = lines.value(0).trimmed().split(' ');
   const QByteArray method = words.value(0);
   const QByteArray path = words.value(1);
@@ -229,7 +235,6 @@ void LocalHttpServer::readRequest(QTcpSocket* socket) {
   for (const QByteArray& line : lines)
     if (line.toLower().startsWith("cookie:")) cookie = line.mid(7).trimmed();
 
-  const QString host = socket->localAddress().toString();
   {
     QMutexLocker lock(&mutex_);
     ++requests_[QString::fromLatin1(method + ' ' + path)];
@@ -241,41 +246,44 @@ void LocalHttpServer::readRequest(QTcpSocket* socket) {
   }
   // Open from the request until its answer starts, which is before the
   // client can know of it and send the next; or until the client gives up.
-  opened(host);
-  auto open = std::make_shared<bool>(true);
-  const auto close = [this, host, open] {
-    if (!*open) return;
-    *open = false;
-    closed(host);
-  };
-  connect(socket, &QTcpSocket::disconnected, this, close);
-  answer(socket, method, path, cookie, close);
+  connection.busy = true;
+  connection.open = true;
+  connection.host = socket->localAddress().toString();
+  opened(connection.host);
+  answer(socket, method, path, cookie);
 }
 
 void LocalHttpServer::answer(QTcpSocket* socket, const QByteArray& method, const QByteArray& path,
-                             const QByteArray& cookie, const std::function<void()>& answering) {
+                             const QByteArray& cookie) {
   const Page page = PageFor(method, path, cookie);
   if (page.stall) return;  // until the client gives up
-  auto respond = [this, socket, page, answering, withBody = method != "HEAD"] {
-    answering();
+  auto respond = [this, socket, page, withBody = method != "HEAD"] {
+    const auto found = connections_.find(socket);
+    if (found == connections_.end()) return;
+    found->open = false;
+    closed(found->host);
+    // A page is sent whole and the connection kept for the next request,
+    // as web servers do; a huge one is sent as the client takes it, and the
+    // connection closed after it.
+    const bool keep = page.streamed == 0;
     const qint64 length = page.streamed > 0 ? page.streamed : page.body.size();
     QByteArray head = "HTTP/1.1 " + QByteArray::number(page.status) + ' ' + Reason(page.status) + "\r\n";
     head += "Content-Type: " + page.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     for (const auto& [name, value] : page.headers) head += name + ": " + value + "\r\n";
-    head += "Connection: close\r\n\r\n";
+    head += keep ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     socket->write(head);
-    if (!withBody) {
-      socket->disconnectFromHost();
-      return;
-    }
-    socket->write(page.body);
-    {
+    if (withBody) {
+      socket->write(page.body);
       QMutexLocker lock(&mutex_);
       bodyBytes_ += page.body.size();
     }
-    if (page.streamed == 0) {
-      socket->disconnectFromHost();
+    if (keep || !withBody) {
+      found->busy = false;
+      if (!keep) socket->disconnectFromHost();
+      // The next request may be waiting already.
+      else if (!found->buffer.isEmpty())
+        QTimer::singleShot(0, socket, [this, socket] { readRequest(socket); });
       return;
     }
     // The rest a piece at a time, as the client takes it.

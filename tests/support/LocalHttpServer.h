@@ -1,8 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on loopback addresses, for the tests and the
 // benchmark of page titles and the link check: no request ever leaves this
-// machine. Each path is one case (see the table in LocalHttpServer.cpp);
-// every answer closes its connection.
+// machine. Each path is one case (see the table in LocalHttpServer.cpp).
+// Connections are kept for further requests, as web servers keep them.
 //
 // It counts what it is asked, so that a test can tell how many requests
 // came, with which method, and how many were open at once.
@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
-#include <functional>
 #include <vector>
 
 class QTcpSocket;
@@ -48,11 +47,17 @@ class LocalHttpServer : public QObject {
  private:
   void accept(QTcpServer* server);
   void readRequest(QTcpSocket* socket);
-  void answer(QTcpSocket* socket, const QByteArray& method, const QByteArray& path, const QByteArray& cookie,
-              const std::function<void()>& answering);
+  void answer(QTcpSocket* socket, const QByteArray& method, const QByteArray& path, const QByteArray& cookie);
   void opened(const QString& host);
   void closed(const QString& host);
 
+  struct Connection {
+    QByteArray buffer;  // what came and is not read yet
+    bool busy = false;  // a request is being answered
+    bool open = false;  // and counts as open, to `host`
+    QString host;
+  };
+  QHash<QTcpSocket*, Connection> connections_;
   std::vector<QTcpServer*> servers_;
   quint16 port_ = 0;
   QString logPath_;

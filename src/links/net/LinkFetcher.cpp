@@ -80,7 +80,9 @@ struct LinkFetcher::Job {
   std::string host;                  // whose slot it holds while under way
   QPointer<QNetworkReply> reply;
   QTimer* deadline = nullptr;
-  QNetworkCookieJar cookies;  // those the redirects set, for the next request
+  // The cookies its redirects set, for the next request; made for the few
+  // jobs that meet any.
+  std::unique_ptr<QNetworkCookieJar> cookies;
   bool headersSeen = false;
   int status = 0;
   QUrl location;
@@ -203,8 +205,10 @@ void LinkFetcher::send(std::size_t index, const std::string& host) {
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, kConnectionKeptSeconds);
-  const QList<QNetworkCookie> cookies = job.cookies.cookiesForUrl(job.url);
-  if (!cookies.isEmpty()) request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies));
+  if (job.cookies) {
+    const QList<QNetworkCookie> cookies = job.cookies->cookiesForUrl(job.url);
+    if (!cookies.isEmpty()) request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies));
+  }
 
   QNetworkReply* reply = job.head ? manager_->head(request) : manager_->get(request);
   reply->setReadBufferSize(kReadBuffer);
@@ -243,7 +247,10 @@ void LinkFetcher::headersCame(Job& job) {
   if (reply->hasRawHeader("Location"))
     job.location = job.url.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
   const QVariant setCookies = reply->header(QNetworkRequest::SetCookieHeader);
-  if (setCookies.isValid()) job.cookies.setCookiesFromUrl(setCookies.value<QList<QNetworkCookie>>(), job.url);
+  if (setCookies.isValid()) {
+    if (!job.cookies) job.cookies = std::make_unique<QNetworkCookieJar>();
+    job.cookies->setCookiesFromUrl(setCookies.value<QList<QNetworkCookie>>(), job.url);
+  }
   // Only a title needs the page; everything else is known now.
   const bool readsPage =
       task_ == LinkTask::Title && job.status >= 200 && job.status < 300 && IsHtmlContentType(job.contentType);
