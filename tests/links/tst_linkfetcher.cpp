@@ -187,7 +187,7 @@ void TestLinkFetcher::atMostJobsInAll() {
   std::vector<std::string> addresses;
   for (int i = 0; i < 8; ++i)
     addresses.push_back(
-        server.url(QStringLiteral("/delay/500/%1").arg(i), QStringLiteral("127.0.0.%1").arg(1 + i % 2))
+        server.url(QStringLiteral("/delay/1000/%1").arg(i), QStringLiteral("127.0.0.%1").arg(1 + i % 2))
             .toStdString());
   FetchLimits limits;
   limits.jobs = 6;
