@@ -7,11 +7,12 @@
 #include <vector>
 
 struct CommandLine {
-  enum class Action { Window, Help, Version, Import, Export, Invalid };
+  enum class Action { Window, Help, Version, Import, Export, Titles, Check, Invalid };
   Action action = Action::Window;
   std::string file;       // of --import or --export
   std::string linksPath;  // of --links; empty: links.txt beside the program
   bool dryRun = false;
+  int jobs = 16;      // of --jobs: requests at once for --titles and --check
   std::string error;  // one line saying what is wrong, when Invalid
 };
 
@@ -20,10 +21,13 @@ struct CommandLine {
 //   --help, -h             --version, -v
 //   --import FILE [--dry-run]
 //   --export FILE
-//   --links PATH           with --import or --export only
+//   --titles [--dry-run] [--jobs N]
+//   --check [--dry-run] [--jobs N]
+//   --links PATH           with one of the four jobs above
 // --help or --version wins over any other valid option. Anything else, an
 // option given twice, a value missing (or an option where the value should
-// be), --import with --export, or a stray word makes it Invalid.
+// be), two jobs at once, --jobs outside 1 to 64, or a stray word makes it
+// Invalid.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The text of --help, lines ending in LF.

@@ -175,6 +175,11 @@ int RunCommandLine(const CommandLine& command, const CommandContext& context, st
         return RunImport(command, context, out, err);
       case CommandLine::Action::Export:
         return RunExport(command, context, out, err);
+      case CommandLine::Action::Titles:
+      case CommandLine::Action::Check:
+        if (context.linkJobs) return context.linkJobs(command, context, out, err);
+        err << "This program cannot send requests.\n";
+        return kExitFailed;
       case CommandLine::Action::Invalid:
         err << command.error << '\n';
         return kExitUsage;

@@ -4,6 +4,7 @@
 // links.txt reads what an import wrote.
 
 #include <ctime>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -15,10 +16,20 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;  // the job could not be done; the reason is on `err`
 constexpr int kExitUsage = 2;   // the options were not understood
 
+constexpr int kExitStopped = 130;  // stopped by Ctrl+C, as a shell counts SIGINT
+
+struct CommandContext;
+// The jobs that send requests (--titles, --check), which live with the
+// network code (links/net/LinksCommand.h).
+using LinkJobRunner =
+    std::function<int(const CommandLine&, const CommandContext&, std::ostream& out, std::ostream& err)>;
+
 struct CommandContext {
   std::string programDir;      // folder of the default links.txt, with a trailing "/"
   std::time_t now = 0;         // dates of imported lines without their own, the backup's name
   FileCalls* calls = nullptr;  // the save's file calls; null: the system's
+  LinkJobRunner linkJobs;      // empty: --titles and --check cannot run
+  bool terminal = false;       // `err` is a terminal: long jobs show their progress there
 };
 
 // The links file a job works on: --links, or links.txt in the folder that

@@ -1,7 +1,7 @@
 #include "app/HelpText.h"
 
 // to_array makes a wrong count of lines a compile error.
-const std::array<std::string_view, 59> HelpLines = std::to_array<std::string_view>({
+const std::array<std::string_view, 61> HelpLines = std::to_array<std::string_view>({
     "Hyperlinks from your clipboard will be added to bookmarks automatically.",
     "You can tag or delete them later.",
     " ",
@@ -27,6 +27,7 @@ const std::array<std::string_view, 59> HelpLines = std::to_array<std::string_vie
     "Alt+U = undo the last change to your bookmarks (again and again, also after a restart)",
     "Alt+R = redo what Alt+U took back",
     "Alt+H = recent changes (ENTER on one brings its lines back)",
+    "Alt+W = fetch the page titles of the captured links shown (tag1); ESC stops",
     "ESC = start searching / close popup windows",
     "ENTER = open selected link",
     "ENTER (while editing) = rename link / tag",
@@ -35,6 +36,7 @@ const std::array<std::string_view, 59> HelpLines = std::to_array<std::string_vie
     " ",
     "========== SEARCH SUFFIXES ==========",
     "-f = File search. Example: filename-f",
+    "-dead = links found dead by tagvane --check. Example: news-dead",
     " ",
     "========== FILE EXPLORER HOTKEYS ==========",
     "F2 = rename file / folder",

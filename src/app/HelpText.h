@@ -12,7 +12,7 @@ inline constexpr std::string_view kProductPage = "https://tagvane.org/";
 
 // One entry a line of the help panel, in order; the blank lines hold a
 // single space.
-extern const std::array<std::string_view, 59> HelpLines;
+extern const std::array<std::string_view, 61> HelpLines;
 
 // The lines joined by LF, without a line end after the last.
 std::string HelpText();

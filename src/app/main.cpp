@@ -1,6 +1,7 @@
 // Tagvane: a keyboard-driven bookmark manager. links.txt and language.txt
-// live beside the executable. Started with options, it imports or exports
-// bookmarks without a display and ends; without, it opens the window.
+// live beside the executable. Started with options, it does one job on the
+// bookmarks without a display (import, export, titles, link check) and ends;
+// without, it opens the window.
 
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "app/ui/GuardedApplication.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/WindowChrome.h"
+#include "links/net/LinksCommand.h"
 #include "platform/qt/QtDesktop.h"
 
 namespace {
@@ -62,6 +64,9 @@ int RunJob(int argc, char* argv[], const CommandLine& command) {
   CommandContext context;
   context.programDir = ProgramDir();
   context.now = std::time(nullptr);
+  context.linkJobs = [](const CommandLine& job, const CommandContext& jobContext, std::ostream& out,
+                        std::ostream& err) { return RunLinkJob(job, jobContext, out, err); };
+  context.terminal = ::isatty(STDERR_FILENO) == 1;
   const int status = RunCommandLine(command, context, std::cout, std::cerr);
   if (std::cout.flush().fail()) {
     std::cerr << "Could not write to the standard output.\n";

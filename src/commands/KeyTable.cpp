@@ -80,6 +80,7 @@ constexpr std::array kRows = std::to_array<KeyRow>({
     {Letter('E'), WithAlt, Always, C::OpenEditPanel},
     {Letter('Q'), WithAlt, EditPanel, C::DeleteWhileEditing},
     {Letter('P'), WithAlt, Always, C::ShowPopularTags},
+    {Letter('W'), WithAlt, Always, C::FetchTitles},
     {Digit(8), WithAlt, Explorer, C::SortFilesBySize},
     {Digit(8), WithAlt, Otherwise, C::SortByCount},
     {Digit(9), WithAlt, Explorer, C::SortFilesByTime},

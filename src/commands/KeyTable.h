@@ -77,7 +77,7 @@ enum class Command {
   None,
 
   // Bookmarks, search and the window.
-  CloseViewers,        // Esc: closes the uppermost layer
+  CloseViewers,        // Esc: stops a title fetch, else closes the uppermost layer
   ExploreSelectedFav,  // Right: a ".dir" bookmark opens in the explorer
   SelectPrevRow,       // Up in the bookmark list, wrapping
   SelectNextRow,       // Down
@@ -106,6 +106,7 @@ enum class Command {
   OpenEditPanel,       // Alt+E
   DeleteWhileEditing,  // Alt+Q, acts when the tag or path box has the focus
   ShowPopularTags,     // Alt+P: CloseViewers, then ShowPopularTags
+  FetchTitles,         // Alt+W: page titles of the captured links the list shows
   SortByCount,         // Alt+8: presses PanelCompareFavCount
   SortByDateA,         // Alt+9: presses PanelCompareFavDateA
   SortByDateM,         // Alt+0: presses PanelCompareFavDateM

@@ -288,6 +288,8 @@ SearchPlan PlanSearch(std::string_view searchText, int favCount) {
   if (searchText.empty() || searchText == "Search") return {SearchPlan::Kind::NormalView, "https://"};
   // Byte lengths: one letter outside ASCII is already long enough.
   if (searchText.size() < 2 || favCount <= 5) return {SearchPlan::Kind::Unchanged, {}};
+  if (searchText.ends_with("-dead"))
+    return {SearchPlan::Kind::DeadLinks, std::string(searchText.substr(0, searchText.size() - 5))};
   if (searchText.ends_with("-f"))
     return {SearchPlan::Kind::FindFiles, std::string(searchText.substr(0, searchText.size() - 2))};
   return {SearchPlan::Kind::Filter, std::string(searchText)};

@@ -34,6 +34,7 @@ struct SearchPlan {
     NormalView,  // empty or "Search": show the "https://" lines
     Unchanged,   // too short, or FavList too small: leave the view
     FindFiles,   // "-f" suffix: search file names for `text`
+    DeadLinks,   // "-dead" suffix: the bookmarks the last link check found dead, holding `text`
     Filter,      // substring filter by `text`
   };
   Kind kind = Kind::Unchanged;

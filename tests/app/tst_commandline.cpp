@@ -21,16 +21,20 @@ void TestCommandLine::parse_data() {
   QTest::addColumn<QString>("file");
   QTest::addColumn<QString>("links");
   QTest::addColumn<bool>("dryRun");
+  QTest::addColumn<int>("jobs");
   QTest::addColumn<QString>("error");  // the start of the reason, when Invalid
 
   const char* none = "";
-  auto row = [](const char* name, std::initializer_list<const char*> args, A action, const char* file,
-                const char* links, bool dryRun, const char* error) {
+  auto jobsRow = [](const char* name, std::initializer_list<const char*> args, A action, const char* file,
+                    const char* links, bool dryRun, int jobs, const char* error) {
     QStringList list;
     for (const char* arg : args) list << QString::fromUtf8(arg);
     QTest::newRow(name) << list << action << QString::fromUtf8(file) << QString::fromUtf8(links) << dryRun
-                        << QString::fromUtf8(error);
+                        << jobs << QString::fromUtf8(error);
   };
+  auto row = [&jobsRow](const char* name, std::initializer_list<const char*> args, A action, const char* file,
+                        const char* links, bool dryRun,
+                        const char* error) { jobsRow(name, args, action, file, links, dryRun, 16, error); };
   row("no options: the window", {}, A::Window, none, none, false, none);
   row("help", {"--help"}, A::Help, none, none, false, none);
   row("help, short", {"-h"}, A::Help, none, none, false, none);
@@ -62,11 +66,33 @@ void TestCommandLine::parse_data() {
       "--import is given twice;");
   row("import and export", {"--import", "a", "--export", "b"}, A::Invalid, none, none, false,
       "--import and --export cannot be given together;");
-  row("dry run alone", {"--dry-run"}, A::Invalid, none, none, false, "--dry-run goes with --import;");
+  row("dry run alone", {"--dry-run"}, A::Invalid, none, none, false,
+      "--dry-run goes with --import, --titles or --check;");
   row("dry run with export", {"--export", "b", "--dry-run"}, A::Invalid, none, none, false,
-      "--dry-run goes with --import;");
+      "--dry-run goes with --import, --titles or --check;");
   row("links alone", {"--links", "/x"}, A::Invalid, none, none, false,
-      "--links goes with --import or --export;");
+      "--links goes with --import, --export, --titles or --check;");
+  row("titles", {"--titles"}, A::Titles, none, none, false, none);
+  row("titles, dry run, links", {"--links", "/x", "--dry-run", "--titles"}, A::Titles, none, "/x", true,
+      none);
+  row("check", {"--check"}, A::Check, none, none, false, none);
+  jobsRow("check with jobs", {"--check", "--jobs", "4"}, A::Check, none, none, false, 4, none);
+  jobsRow("titles with jobs joined", {"--jobs=64", "--titles"}, A::Titles, none, none, false, 64, none);
+  row("check, dry run", {"--check", "--dry-run"}, A::Check, none, none, true, none);
+  row("check and titles", {"--check", "--titles"}, A::Invalid, none, none, false,
+      "--titles and --check cannot be given together;");
+  row("import and check", {"--import", "a", "--check"}, A::Invalid, none, none, false,
+      "--import and --check cannot be given together;");
+  row("jobs alone", {"--jobs", "4"}, A::Invalid, none, none, false, "--jobs goes with --titles or --check;");
+  row("jobs with import", {"--import", "a", "--jobs=2"}, A::Invalid, none, none, false,
+      "--jobs goes with --titles or --check;");
+  row("jobs zero", {"--check", "--jobs", "0"}, A::Invalid, none, none, false,
+      "--jobs needs a number from 1 to 64;");
+  row("jobs too many", {"--check", "--jobs=65"}, A::Invalid, none, none, false,
+      "--jobs needs a number from 1 to 64;");
+  row("jobs not a number", {"--check", "--jobs=four"}, A::Invalid, none, none, false,
+      "--jobs needs a number from 1 to 64;");
+  row("jobs without number", {"--check", "--jobs"}, A::Invalid, none, none, false, "--jobs needs a number;");
   row("flag with a value", {"--help=yes"}, A::Invalid, none, none, false, "--help takes no value;");
   row("an error beats help", {"--help", "--bogus"}, A::Invalid, none, none, false, "Unknown option --bogus;");
 }
@@ -77,6 +103,7 @@ void TestCommandLine::parse() {
   QFETCH(QString, file);
   QFETCH(QString, links);
   QFETCH(bool, dryRun);
+  QFETCH(int, jobs);
   QFETCH(QString, error);
 
   std::vector<std::string> words;
@@ -86,6 +113,7 @@ void TestCommandLine::parse() {
   QCOMPARE(QString::fromStdString(command.file), file);
   QCOMPARE(QString::fromStdString(command.linksPath), links);
   QCOMPARE(command.dryRun, dryRun);
+  if (action != CommandLine::Action::Invalid) QCOMPARE(command.jobs, jobs);
   if (action == CommandLine::Action::Invalid) {
     QVERIFY2(QString::fromStdString(command.error).startsWith(error), command.error.c_str());
     QVERIFY(

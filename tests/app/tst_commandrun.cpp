@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/CommandRun.h"
+#include "store/LinksHistory.h"
 #include "store/LinksSave.h"
 
 namespace {
@@ -302,6 +303,14 @@ void TestCommandRun::exportThenImportGivesBackTheBookmarks() {
   for (const QByteArray& line : back)
     if (!line.isEmpty()) got << QString::fromUtf8(line);
   QCOMPARE(got, expected);
+  // The import is recorded, for the window's Alt+U: four lines added.
+  std::vector<HistoryEntry> history;
+  QVERIFY(LinksHistory(dir_->filePath(QStringLiteral("empty/links-history.txt")).toStdString()).read(history));
+  QCOMPARE(history.size(), size_t(1));
+  QCOMPARE(history[0].change.command, std::string("Imported"));
+  QCOMPARE(history[0].change.edits.size(), size_t(4));
+  QCOMPARE(history[0].change.edits[3].to, 3);
+  QCOMPARE(QString::fromStdString(*history[0].change.edits[3].after), got[3]);
 }
 
 void TestCommandRun::concurrentSave_data() {

@@ -14,11 +14,11 @@ class TestHelpText : public QObject {
 };
 
 void TestHelpText::lines() {
-  QCOMPARE(HelpLines.size(), std::size_t{59});
+  QCOMPARE(HelpLines.size(), std::size_t{61});
   for (size_t i = 0; i < HelpLines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const bool blank = number == 3 || number == 7 || number == 31 || number == 34 || number == 49 ||
-                       number == 56 || number == 57;
+    const bool blank = number == 3 || number == 7 || number == 32 || number == 36 || number == 51 ||
+                       number == 58 || number == 59;
     if (blank)
       QVERIFY2(HelpLines[i] == " ", qPrintable(QStringLiteral("line %1 is one space").arg(number)));
     else
@@ -36,18 +36,19 @@ void TestHelpText::lines() {
   QVERIFY(HelpLines[22].starts_with("Alt+U = undo"));
   QVERIFY(HelpLines[23].starts_with("Alt+R = redo"));
   QVERIFY(HelpLines[24].starts_with("Alt+H = recent changes"));
-  QCOMPARE(HelpLines[40], std::string_view("Alt+J = resize and save image as JPG (size %, quality 10-100)"));
-  QCOMPARE(HelpLines[54], std::string_view("Mouse wheel click = close image viewer"));
-  QCOMPARE(HelpLines[57], std::string_view("====================================="));
-  QVERIFY(HelpLines[58].find("freeware") != std::string_view::npos);
-  QVERIFY(HelpLines[58].find("warranty") != std::string_view::npos);
+  QVERIFY(HelpLines[25].starts_with("Alt+W = fetch"));
+  QCOMPARE(HelpLines[42], std::string_view("Alt+J = resize and save image as JPG (size %, quality 10-100)"));
+  QCOMPARE(HelpLines[56], std::string_view("Mouse wheel click = close image viewer"));
+  QCOMPARE(HelpLines[59], std::string_view("====================================="));
+  QVERIFY(HelpLines[60].find("freeware") != std::string_view::npos);
+  QVERIFY(HelpLines[60].find("warranty") != std::string_view::npos);
 }
 
 void TestHelpText::joinedText() {
   const std::string text = HelpText();
   QVERIFY(text.starts_with("Hyperlinks from your clipboard"));
   QVERIFY(text.find("\n \n\"Hot Corner\"") != std::string::npos);
-  QCOMPARE(std::count(text.begin(), text.end(), '\n'), 58);
+  QCOMPARE(std::count(text.begin(), text.end(), '\n'), 60);
   QVERIFY(text.back() != '\n');
   QVERIFY(kProductPage.starts_with("https://"));
 }

@@ -43,11 +43,11 @@ void TestHelpPanel::aboutButtonToggles() {
   QVERIFY(f().PanelMessage->isVisible());
   QCOMPARE(f().PanelMessage->geometry(), QRect(0, 0, f().width(), f().height() - f().PanelTop->height()));
   const QStringList lines = memo->rawText().split(u'\n');
-  QCOMPARE(lines.size(), 59);
-  for (int i = 0; i < 59; ++i)
+  QCOMPARE(lines.size(), qsizetype(HelpLines.size()));
+  for (int i = 0; i < lines.size(); ++i)
     QCOMPARE(lines[i],
              QString::fromUtf8(HelpLines[size_t(i)].data(), qsizetype(HelpLines[size_t(i)].size())));
-  for (int blank : {3, 7, 31, 34, 49, 56, 57}) QCOMPARE(lines[blank - 1], QStringLiteral(" "));
+  for (int blank : {3, 7, 32, 36, 51, 58, 59}) QCOMPARE(lines[blank - 1], QStringLiteral(" "));
   QCOMPARE(memo->textCursor().position(), 0);
   QCOMPARE(memo->verticalScrollBar()->value(), 0);
 
@@ -61,7 +61,7 @@ void TestHelpPanel::aboutButtonToggles() {
   QTest::mouseClick(f().PanelAbout, Qt::LeftButton);
   QVERIFY(f().PanelMessage->isVisible());
   QVERIFY(!memo->rawText().contains(QStringLiteral("scribbled")));
-  QCOMPARE(memo->rawText().split(u'\n').size(), 59);
+  QCOMPARE(memo->rawText().split(u'\n').size(), qsizetype(HelpLines.size()));
   QCOMPARE(memo->textCursor().position(), 0);
   QCOMPARE(memo->verticalScrollBar()->value(), 0);
 }

@@ -13,6 +13,7 @@
 #include "explorer/ui/FileListMouse.h"
 #include "explorer/ui/FileListOps.h"
 #include "explorer/ui/ImageConvertOps.h"
+#include "links/ui/TitleOps.h"
 #include "settings/ui/Theme.h"
 #include "store/ui/FavEditOps.h"
 #include "store/ui/HistoryOps.h"
@@ -123,6 +124,7 @@ void TForm1::FormCreate() {
 void TForm1::FormClose() {
   // Every change was saved when it was made: nothing is written here.
   StopWatchingLinks(*this);
+  DropTitles(*this);
   state.ViewList.clear();
   state.FavList.clear();
   state.FileList.clear();

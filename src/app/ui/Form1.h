@@ -23,6 +23,7 @@
 #include "widgets/Panel.h"
 
 class BackgroundJob;
+class LinkFetcher;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -157,6 +158,8 @@ class TForm1 : public QWidget {
   // counting a folder tree for the file panel, hashing a file.
   BackgroundJob* FolderScan = nullptr;
   BackgroundJob* DigestJob = nullptr;
+  // The page titles Alt+W fetches, while it runs (links/ui/TitleOps).
+  LinkFetcher* TitleFetch = nullptr;
 
   // The thin separator strips, in the order the theme styles them.
   std::vector<Panel*> separators;

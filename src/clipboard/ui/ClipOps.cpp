@@ -30,7 +30,8 @@ void TimerClipTimer(TForm1& form) {
     SyncWithDisk(form);
     if (state.FavList.version() != before) capture = Decide(state, clip);
   }
-  if (capture.caption) form.PanelTop->setCaption(toQString(*capture.caption));
+  // While titles are fetched, the title bar counts them.
+  if (capture.caption && !form.TitleFetch) form.PanelTop->setCaption(toQString(*capture.caption));
   if (!capture.addLink) return;
   // A save that fails has told the user; the line stays in FavList, so the
   // next tick shows it as existing instead of adding it again.

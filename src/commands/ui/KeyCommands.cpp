@@ -9,6 +9,7 @@
 #include "commands/ui/ExplorerCommands.h"
 #include "commands/ui/ViewerCommands.h"
 #include "explorer/ui/FileListOps.h"
+#include "links/ui/TitleOps.h"
 #include "platform/qt/QtText.h"
 #include "store/FavRecord.h"
 #include "store/Visit.h"
@@ -162,7 +163,7 @@ bool RunBookmarkCommand(TForm1& form, Command command) {
   }
   switch (command) {
     case Command::CloseViewers:
-      CloseViewers(form);
+      if (!StopTitles(form)) CloseViewers(form);
       return true;
     case Command::ExploreSelectedFav:
       if (HasSelection(state) && ExploresOnRight(GetFav(state.FavList, state.SelectedFav).Tag))
@@ -225,6 +226,9 @@ bool RunBookmarkCommand(TForm1& form, Command command) {
     case Command::ShowPopularTags:
       CloseViewers(form);
       ShowPopularTags(form);
+      return true;
+    case Command::FetchTitles:
+      FetchTitles(form);
       return true;
     case Command::SortByCount:
       PressButton(form.PanelCompareFavCount);

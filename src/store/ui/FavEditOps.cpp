@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/ui/Form1.h"
@@ -103,6 +105,36 @@ bool SetFavTag(TForm1& form, const std::string& text) { return SetSelectedField(
 
 bool SetFavCount(TForm1& form, const std::string& text) {
   return SetSelectedField(form, FavField::Count, text);
+}
+
+int SetFavTags(TForm1& form, const std::vector<FavTagChange>& changes) {
+  // One pass over the list, however many changes: a lookup by text per
+  // change would index the whole list again after each replacement.
+  struct Wanted {
+    const std::string* tag = nullptr;
+    int lines = 0;  // identical lines each have their own change
+  };
+  std::unordered_map<std::string_view, Wanted> wanted;
+  for (const FavTagChange& change : changes) {
+    if (!IsStorableField(change.tag)) continue;
+    Wanted& entry = wanted[change.line];
+    entry.tag = &change.tag;
+    ++entry.lines;
+  }
+  if (wanted.empty()) return 0;
+  SyncWithDisk(form);
+  const LineList& FavList = form.state.FavList;
+  const std::string now = NowText();
+  std::vector<LineEdit> edits;
+  for (int i = FavList.count() - 1; i >= 0; --i) {
+    const auto found = wanted.find(FavList[i]);
+    if (found == wanted.end() || found->second.lines == 0) continue;
+    --found->second.lines;
+    edits.push_back(Replacing(FavList, i, WithFavField(found->first, FavField::Tag, *found->second.tag, now)));
+  }
+  const int changed = static_cast<int>(edits.size());
+  if (changed == 0) return 0;
+  return Commit(form, "Titles fetched", std::move(edits)) ? changed : 0;
 }
 
 bool CountFavVisit(TForm1& form, const std::string& line) {

@@ -9,6 +9,7 @@
 // or a line break: the line would split into more fields or more lines.
 
 #include <string>
+#include <vector>
 
 class TForm1;
 
@@ -25,6 +26,18 @@ bool SetFavCount(TForm1& form, const std::string& text);
 // One more visit on the bookmark that was opened: the line of FavList with
 // this text (nothing when it is gone meanwhile).
 bool CountFavVisit(TForm1& form, const std::string& line);
+
+// A new tag for each of several lines, saved once (the page titles of
+// Alt+W). A change names its line by the line's whole text as it was when
+// the work began, and applies only while such a line is still there: a
+// line edited or deleted meanwhile keeps what the user made of it. Returns
+// how many lines changed and were saved; 0 when none was there or the save
+// failed (which the save has told).
+struct FavTagChange {
+  std::string line;
+  std::string tag;
+};
+int SetFavTags(TForm1& form, const std::vector<FavTagChange>& changes);
 
 // Deletes the selected line at once, unless its tag begins with a hyphen:
 // then the notice "Undeletable settings line" and nothing deleted. Hides the

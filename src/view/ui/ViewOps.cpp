@@ -4,6 +4,7 @@
 
 #include "app/ui/Form1.h"
 #include "explorer/ui/FileListOps.h"
+#include "links/ui/DeadLinkOps.h"
 #include "platform/qt/QtText.h"
 #include "settings/Translation.h"
 #include "store/FavRecord.h"
@@ -112,17 +113,26 @@ void RunSearch(TForm1& form, const std::string& text) {
     case SearchPlan::Kind::FindFiles:
       FindFiles(form, plan.text);
       return;
+    case SearchPlan::Kind::DeadLinks:
     case SearchPlan::Kind::Filter:
       break;
   }
 
-  state.ViewList = FilterLines(state.FavList, plan.text, state.LastSearch, form.listHelper.get());
+  std::string notice;
+  if (plan.kind == SearchPlan::Kind::DeadLinks) {
+    DeadLinkView dead = DeadLinkLines(form, plan.text);
+    state.ViewList = std::move(dead.lines);
+    notice = std::move(dead.notice);
+  } else {
+    state.ViewList = FilterLines(state.FavList, plan.text, state.LastSearch, form.listHelper.get());
+  }
   if (!state.ViewList.empty())
     SelectViewRow(form, 0);
   else
     DrawList(form);
   form.PanelSearchClose->setCaption(QString::fromStdString(
       ItemsFoundCaption(Translate(state.LangList, "items-found"), state.ViewList.count())));
+  if (!notice.empty()) DrawNotice(form, form.ImageSearch, notice);
 }
 
 void SelectViewRow(TForm1& form, int i) {

@@ -1,0 +1,89 @@
+#include "links/TitleSave.h"
+
+#include "links/LinkTargets.h"
+#include "store/FavEdit.h"
+#include "store/FavRecord.h"
+#include "store/LinksFile.h"
+#include "store/LinksHistory.h"
+#include "store/LinksSave.h"
+#include "transfer/Backups.h"
+#include "transfer/DateText.h"
+
+namespace {
+// As the import: more saves by others in a row than this means something
+// rewrites the file without pause.
+constexpr int kSaveAttempts = 5;
+}  // namespace
+
+int ApplyTitles(std::vector<std::string_view>& lines, const TitleMap& titles, std::string_view nowText,
+                std::deque<std::string>& made, std::vector<LineEdit>* edits) {
+  int changed = 0;
+  std::string address;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view& line = lines[i];
+    if (!WantsTitle(line)) continue;
+    address.assign(SplitFavFields(line)[0]);
+    const auto title = titles.find(address);
+    if (title == titles.end() || title->second.empty()) continue;
+    const std::string_view before = line;
+    line = made.emplace_back(WithFavField(line, FavField::Tag, TitleTag(title->second), nowText));
+    if (edits) edits->push_back({std::string(before), std::string(line), static_cast<int>(i), -1});
+    ++changed;
+  }
+  return changed;
+}
+
+TitleSaveResult SaveTitles(const std::string& linksPath, const TitleMap& titles, std::time_t now,
+                           FileCalls* calls) {
+  TitleSaveResult result;
+  const std::string nowText = DateTextOf(now);
+  bool backupTried = false;
+  for (int attempt = 1;; ++attempt) {
+    const LinksBytes read = ReadLinksBytes(linksPath);
+    if (read.status != LinksReadResult::Status::Loaded) {
+      result.error = read.status == LinksReadResult::Status::Missing ? linksPath + " is gone" : read.error;
+      return result;
+    }
+    bool hadBom = false;
+    std::vector<std::string_view> lines =
+        SplitFileLineViews(std::string_view(read.bytes.data(), read.bytes.size()), &hadBom);
+    std::deque<std::string> made;
+    std::vector<LineEdit> edits;
+    result.changed = ApplyTitles(lines, titles, nowText, made, &edits);
+    if (result.changed == 0) {
+      result.status = TitleSaveResult::Status::Unchanged;
+      return result;
+    }
+    SaveOptions options;
+    options.expected = &read.stamp;
+    options.calls = calls;
+    options.beforeReplace = [&](SaveReplaces how) {
+      if (backupTried) return;
+      backupTried = true;
+      const BackupResult backup =
+          MakeImportBackupOf(linksPath, now, how == SaveReplaces::ByRename ? BackupBy::Link : BackupBy::Copy);
+      if (!backup.ok) result.backupError = backup.error;
+    };
+    const SaveResult saved = WriteLinksFile(linksPath, lines, hadBom, options);
+    switch (saved.status) {
+      case SaveResult::Status::Saved: {
+        result.status = TitleSaveResult::Status::Saved;
+        HistoryEntry entry;
+        entry.id = NewHistoryId();
+        entry.time = now;
+        entry.change = LinksChange{"Titles fetched", std::move(edits)};
+        std::string error;
+        if (!LinksHistory(HistoryPathFor(linksPath)).record(entry, &error)) result.historyError = error;
+        return result;
+      }
+      case SaveResult::Status::ChangedOnDisk:
+        if (attempt < kSaveAttempts) continue;
+        result.error = saved.error + ", again and again";
+        return result;
+      case SaveResult::Status::ReadOnly:
+      case SaveResult::Status::Failed:
+        result.error = saved.error;
+        return result;
+    }
+  }
+}
