@@ -152,6 +152,8 @@ class TForm1 : public QWidget {
   // counting a folder tree for the file panel, hashing a file.
   BackgroundJob* FolderScan = nullptr;
   BackgroundJob* DigestJob = nullptr;
+  // Opening and decoding what a viewer shows (viewers/ui/ViewerLoad).
+  BackgroundJob* ViewerLoad = nullptr;
 
   // The thin separator strips, in the order the theme styles them.
   std::vector<Panel*> separators;
