@@ -16,7 +16,7 @@ constexpr int kExitFailed = 1;  // the job could not be done; the reason is on `
 constexpr int kExitUsage = 2;   // the options were not understood
 
 struct CommandContext {
-  std::string programDir;      // folder of the default links.txt, with a trailing "/"
+  std::string programDir;      // folder of the default links.txt (app/DataFolder.h), with a trailing "/"
   std::time_t now = 0;         // dates of imported lines without their own, the backup's name
   FileCalls* calls = nullptr;  // the save's file calls; null: the system's
 };
