@@ -114,6 +114,9 @@ void TestImageDecode::viewerPicture_data() {
                                 << QRect(200, 0, 200, 400);
   QTest::newRow("BMP at its own size")
       << QStringLiteral("d.bmp") << QSize(320, 200) << QSize(320, 200) << QRect(0, 0, 320, 200);
+  // Read straight at the size drawn by its own reader.
+  QTest::newRow("WebP at a reduced read")
+      << QStringLiteral("e.webp") << QSize(800, 600) << QSize(400, 400) << QRect(0, 50, 400, 300);
 }
 
 // The picture comes at the drawn size and looks as the whole picture
