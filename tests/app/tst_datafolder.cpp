@@ -101,8 +101,8 @@ void TestDataFolder::aFolderThatCannotBeMade() {
   blocker.close();
   const std::string folder = dir.filePath(QStringLiteral("share/tagvane/")).toStdString();
   const QString error = QString::fromStdString(MakeDataFolder(folder, "/nonexistent/"));
-  QVERIFY(error.contains(QString::fromStdString(folder)));
-  QVERIFY(error.contains(QLatin1String("Not a directory")));
+  QVERIFY2(error.contains(QString::fromStdString(folder)), qPrintable(error));
+  QVERIFY2(error.endsWith(QLatin1String(": File exists.")), qPrintable(error));
 }
 
 QTEST_APPLESS_MAIN(TestDataFolder)
