@@ -63,8 +63,8 @@ void DigestMeasure(Suite& suite) {
 }
 
 // The photo as a camera stores it upright, and as a phone stores a
-// portrait (turned by its tag): each shown and copied beside the vips tools,
-// which turn it by the tag too when they show it.
+// portrait (turned by its tag): each shown and copied beside the vips tools
+// (vipsthumbnail turns it by the tag too; vips resize keeps the tag).
 void ImageMeasures(Suite& suite) {
   const BenchData& d = suite.data;
   const struct {
