@@ -3,6 +3,8 @@
 #   make test   the same set-up plus the test tools, then every test
 #   make bench  the same set-up plus the reference tools, then the speed and
 #               memory targets, measured beside those tools (see README)
+#   make deb    a Debian package, built the Debian way from a copy of the
+#               sources, in $(BUILD_DIR)/deb
 #
 # APP_DIR is the program folder: the executable, links.txt and language.txt
 # live there. It is outside the build tree, so cleaning or rebuilding never
@@ -18,8 +20,11 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake g++ make pkg-config libjpeg62-turbo-dev libssl-dev qt6-base-dev qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libgl-dev xdg-utils
-TEST_PACKAGES = xvfb xauth xclip xdotool x11-utils dbus openbox imagemagick desktop-file-utils libglib2.0-bin
+RUN_PACKAGES = cmake g++ make pkg-config libjpeg62-turbo-dev libpng-dev libssl-dev qt6-base-dev qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libgl-dev xdg-utils
+TEST_PACKAGES = xvfb xauth xclip xdotool x11-utils dbus openbox imagemagick desktop-file-utils libglib2.0-bin \
+  sway xwayland wl-clipboard wtype grim
+# Building the Debian package, and the checks `make test` runs on it.
+DEB_PACKAGES = build-essential dpkg-dev debhelper lintian appstream man-db desktop-file-utils
 # The standard tools the benchmarks measure the program against.
 BENCH_PACKAGES = ripgrep libvips-tools coreutils
 # Generated benchmark data (about 1.3 GB), made once and reused.
@@ -27,7 +32,7 @@ BENCH_DATA ?= $(BUILD_DIR)/bench-data
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build install install-menu deps test-deps bench-deps screenshot bench clean
+.PHONY: run test build install install-menu deps test-deps bench-deps deb-deps screenshot bench deb clean
 
 run: deps install
 	@if [ -z "$$DISPLAY" ]; then \
@@ -36,7 +41,7 @@ run: deps install
 	fi
 	cd "$$APP_DIR" && QT_QPA_PLATFORM=xcb ./tagvane
 
-test: deps test-deps build
+test: deps test-deps build deb
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 deps:
@@ -48,6 +53,13 @@ deps:
 
 test-deps:
 	@missing=$$(for p in $(TEST_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+deb-deps:
+	@missing=$$(for p in $(DEB_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
@@ -95,6 +107,18 @@ bench: deps bench-deps
 	$(BUILD_DIR)/bench/bench_transfer || status=1; \
 	$(BUILD_DIR)/bench/bench_links $(BUILD_DIR)/tagvane || status=1; \
 	exit $$status
+
+# The package is built from a copy of the sources (those git follows and the
+# new ones it does not ignore), so that the work tree stays as it is and the
+# .deb lands in $(BUILD_DIR)/deb; tests/e2e/debian_package.sh checks it.
+deb: deps deb-deps
+	rm -rf $(BUILD_DIR)/deb
+	mkdir -p $(BUILD_DIR)/deb/tagvane
+	git ls-files -z --cached --others --exclude-standard | \
+	  tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C $(BUILD_DIR)/deb/tagvane
+	cd $(BUILD_DIR)/deb/tagvane && dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 || \
+	  { tail -40 ../build.log; exit 1; }
+	@ls $(BUILD_DIR)/deb/*.deb
 
 clean:
 	rm -rf $(BUILD_DIR)

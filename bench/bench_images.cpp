@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <chrono>
@@ -16,6 +17,8 @@
 #include "images/ImageDecode.h"
 #include "images/ImageSave.h"
 #include "images/Resample.h"
+
+#include "../tests/support/PhotoFixture.h"
 
 namespace {
 
@@ -96,5 +99,27 @@ int main(int argc, char** argv) {
   timer = Timer();
   const ImageSaveResult png = SavePng(path, 50);
   timer.print("SavePng 50 %", png.ok ? "" : "  FAILED");
+
+  // The same photo as a phone stores a portrait: tagged to be turned.
+  const QString turned = dir.filePath(QStringLiteral("turned.jpg"));
+  {
+    QFile in(photo);
+    QFile out(turned);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
+        out.write(WithOrientation(in.readAll(), 6)) < 0)
+      return 1;
+  }
+  for (int round = 0; round < 3; ++round) {
+    timer = Timer();
+    const ViewerPicture picture = DecodeForViewer(turned.toStdString(), 1920, 1080);
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "  drawn %d x %d", picture.image.width(), picture.image.height());
+    timer.print("DecodeForViewer 1920x1080, turned", detail);
+  }
+  for (int round = 0; round < 2; ++round) {
+    timer = Timer();
+    const ImageSaveResult saved = SaveJpeg(turned.toStdString(), 50, 92);
+    timer.print("SaveJpeg 50 %, quality 92, turned", saved.ok ? "" : "  FAILED");
+  }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+
+#include "../../tests/support/PhotoFixture.h"
 
 namespace {
 
@@ -290,6 +293,21 @@ void MakePhoto(const std::string& path) {
   std::rename((path + ".part").c_str(), path.c_str());
 }
 
+// The photo as a phone stores a portrait: the same pixels, with an EXIF
+// note to turn them a quarter clockwise (upright 4000 x 6000).
+void MakeTurnedPhoto(const std::string& photo, const std::string& path) {
+  if (Exists(path)) return;
+  QFile in(QString::fromStdString(photo));
+  QFile out(QString::fromStdString(path + ".part"));
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
+      out.write(WithOrientation(in.readAll(), 6)) < 0) {
+    std::fprintf(stderr, "could not write %s\n", path.c_str());
+    return;
+  }
+  out.close();
+  std::rename((path + ".part").c_str(), path.c_str());
+}
+
 void CopyFile(const std::string& from, const std::string& to) {
   if (Exists(to)) return;
   std::ifstream in(from, std::ios::binary);
@@ -331,6 +349,8 @@ BenchData PrepareBenchData(const std::string& folder, const std::string& sourceD
   MakeFolder(data.files100k, 100000);
   MakeBigFile(data.big, std::int64_t{1} << 30);
   MakePhoto(data.photo);
+  data.photoTurned = data.folder + "photo-24mp-turned.jpg";
+  MakeTurnedPhoto(data.photo, data.photoTurned);
   return data;
 }
 

@@ -15,6 +15,7 @@ struct BenchData {
   std::string files100k;  // a folder of 100,000 files
   std::string big;        // a file of 1 GiB
   std::string photo;      // a 6000 x 4000 JPEG
+  std::string photoTurned;  // the same pixels tagged to be turned a quarter clockwise, as phones store portraits
   std::string language;   // language.txt of the repository
   std::string starter;    // the repository's links.txt (settings and a few bookmarks)
 };

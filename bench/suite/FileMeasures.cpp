@@ -62,39 +62,55 @@ void DigestMeasure(Suite& suite) {
   suite.times.push_back({"md5_1g", "Md5OfFile of 1 GiB", Median(s.ours), Median(s.ref), {0, 1.05}});
 }
 
+// The photo as a camera stores it upright, and as a phone stores a
+// portrait (turned by its tag): each shown and copied beside the vips tools
+// (vipsthumbnail turns it by the tag too; vips resize keeps the tag).
 void ImageMeasures(Suite& suite) {
   const BenchData& d = suite.data;
-  if (suite.wants("view_24mp")) {
-    // vipsthumbnail reads -o as a name pattern in the input's folder (a
-    // relative path, such as the default build/bench-data, would be taken
-    // twice), so the bare name puts the thumbnail beside the photo.
-    const std::string thumb = "vipsthumbnail-out.jpg";
-    const auto ours = [&] {
-      return Timed([&] {
-        if (!DecodeForViewer(d.photo, 1920, 1080).ok()) std::fprintf(stderr, "viewer decode failed\n");
+  const struct {
+    const char* suffix;
+    const std::string& photo;
+  } photos[] = {{"", d.photo}, {"_turned", d.photoTurned}};
+  for (const auto& [suffix, photo] : photos) {
+    const std::string view = std::string("view_24mp") + suffix;
+    if (suite.wants(view)) {
+      // vipsthumbnail reads -o as a name pattern in the input's folder (a
+      // relative path, such as the default build/bench-data, would be taken
+      // twice), so the bare name puts the thumbnail beside the photo.
+      const std::string thumb = "vipsthumbnail-out.jpg";
+      const auto ours = [&] {
+        return Timed([&] {
+          if (!DecodeForViewer(photo, 1920, 1080).ok()) std::fprintf(stderr, "viewer decode failed\n");
+        });
+      };
+      const Samples s = Interleave(suite.runs, ours, [&] {
+        return TimeCommand({"vipsthumbnail", photo, "--size", "1920x1080", "-o", thumb});
       });
-    };
-    const Samples s = Interleave(suite.runs, ours, [&] {
-      return TimeCommand({"vipsthumbnail", d.photo, "--size", "1920x1080", "-o", thumb});
-    });
-    suite.times.push_back({"view_24mp",
-                           "DecodeForViewer 6000x4000 JPEG on 1920x1080",
-                           Median(s.ours),
-                           Median(s.ref),
-                           {0, 1.0}});
-  }
-  if (suite.wants("jpeg_50pct")) {
-    const std::string out = d.folder + "vips-resize-out.jpg[Q=92,interlace]";
-    const auto ours = [&] {
-      return Timed([&] {
-        if (!SaveJpeg(d.photo, 50, 92).ok) std::fprintf(stderr, "SaveJpeg failed\n");
+      suite.times.push_back({view,
+                             *suffix ? "DecodeForViewer 6000x4000 JPEG turned upright on 1920x1080"
+                                     : "DecodeForViewer 6000x4000 JPEG on 1920x1080",
+                             Median(s.ours),
+                             Median(s.ref),
+                             {0, 1.0}});
+    }
+    const std::string copy = std::string("jpeg_50pct") + suffix;
+    if (suite.wants(copy)) {
+      const std::string out = d.folder + "vips-resize-out.jpg[Q=92,interlace]";
+      const auto ours = [&] {
+        return Timed([&] {
+          if (!SaveJpeg(photo, 50, 92).ok) std::fprintf(stderr, "SaveJpeg failed\n");
+        });
+      };
+      const Samples s = Interleave(suite.runs, ours, [&] {
+        return TimeCommand({"vips", "resize", photo, out, "0.5", "--kernel", "linear"});
       });
-    };
-    const Samples s = Interleave(suite.runs, ours, [&] {
-      return TimeCommand({"vips", "resize", d.photo, out, "0.5", "--kernel", "linear"});
-    });
-    suite.times.push_back(
-        {"jpeg_50pct", "SaveJpeg at 50 %, quality 92, progressive", Median(s.ours), Median(s.ref), {0, 1.2}});
+      suite.times.push_back({copy,
+                             *suffix ? "SaveJpeg at 50 %, quality 92, progressive, turned upright"
+                                     : "SaveJpeg at 50 %, quality 92, progressive",
+                             Median(s.ours),
+                             Median(s.ref),
+                             {0, 1.2}});
+    }
   }
 }
 

@@ -18,7 +18,7 @@
 #include "view/LineSearch.h"
 
 struct AppState {
-  std::string ProgramDir;  // folder of the executable, with a trailing "/"
+  std::string ProgramDir;  // folder of links.txt and language.txt (app/DataFolder.h), with a trailing "/"
 
   LineList FavList;       // every line of links.txt
   LineList ViewList;      // the lines shown, filtered and sorted

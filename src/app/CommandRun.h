@@ -25,7 +25,7 @@ using LinkJobRunner =
     std::function<int(const CommandLine&, const CommandContext&, std::ostream& out, std::ostream& err)>;
 
 struct CommandContext {
-  std::string programDir;      // folder of the default links.txt, with a trailing "/"
+  std::string programDir;      // folder of the default links.txt (app/DataFolder.h), with a trailing "/"
   std::time_t now = 0;         // dates of imported lines without their own, the backup's name
   FileCalls* calls = nullptr;  // the save's file calls; null: the system's
   LinkJobRunner linkJobs;      // empty: --titles and --check cannot run

@@ -1,7 +1,9 @@
 // Tagvane: a keyboard-driven bookmark manager. links.txt and language.txt
-// live beside the executable. Started with options, it does one job on the
-// bookmarks without a display (import, export, titles, link check) and ends;
-// without, it opens the window.
+// live beside the executable, or in the user's data folder when the
+// program's folder is not the user's to write (app/DataFolder.h). Started
+// with options, it does one job on the bookmarks without a display
+// (import, export, titles, link check) and ends; without, it opens the
+// window.
 
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 
 #include "app/CommandLine.h"
 #include "app/CommandRun.h"
+#include "app/DataFolder.h"
 #include "app/InstanceKey.h"
 #include "app/ui/Form1.h"
 #include "app/ui/GuardedApplication.h"
@@ -27,10 +30,10 @@
 
 namespace {
 
-// The window, once per program folder: a second start from the same folder
+// The window, once per data folder: a second start on the same folder
 // brings the running window forward and ends.
-int RunWindow(QtDesktop& desktop, const std::string& programDir) {
-  const QString folder = QFileInfo(QString::fromStdString(programDir)).canonicalFilePath();
+int RunWindow(QtDesktop& desktop, const std::string& dataDir) {
+  const QString folder = QFileInfo(QString::fromStdString(dataDir)).canonicalFilePath();
   const std::string key = InstanceKey(folder.toStdString(), std::to_string(::getuid()));
   SingleInstance instance(InstanceFolder(), QString::fromStdString(key));
   switch (instance.claim()) {
@@ -44,7 +47,7 @@ int RunWindow(QtDesktop& desktop, const std::string& programDir) {
       return 1;
   }
 
-  TForm1 window(desktop.desktop(), programDir);
+  TForm1 window(desktop.desktop(), dataDir);
   QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                    [&window] { BringToFront(window); });
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -63,6 +66,18 @@ int RunJob(int argc, char* argv[], const CommandLine& command) {
   QCoreApplication app(argc, argv);
   CommandContext context;
   context.programDir = ProgramDir();
+  const bool usesLinks = command.action == CommandLine::Action::Import ||
+                         command.action == CommandLine::Action::Export ||
+                         command.action == CommandLine::Action::Titles ||
+                         command.action == CommandLine::Action::Check;
+  if (usesLinks && command.linksPath.empty()) {
+    const DataFolder data = FindDataFolder(context.programDir);
+    if (data.folder.empty()) {
+      std::cerr << data.error << '\n';
+      return kExitFailed;
+    }
+    context.programDir = data.folder;
+  }
   context.now = std::time(nullptr);
   context.linkJobs = [](const CommandLine& job, const CommandContext& jobContext, std::ostream& out,
                         std::ostream& err) { return RunLinkJob(job, jobContext, out, err); };
@@ -100,5 +115,11 @@ int main(int argc, char* argv[]) {
 
   QtDesktop desktop(nullptr);
   app.report = [&desktop](const std::string& text) { desktop.desktop().prompts->message(text); };
-  return RunWindow(desktop, ProgramDir());
+  const DataFolder data = FindDataFolder(ProgramDir());
+  if (data.folder.empty()) {
+    std::cerr << data.error << '\n';
+    desktop.desktop().prompts->message(data.error);
+    return 1;
+  }
+  return RunWindow(desktop, data.folder);
 }

@@ -4,7 +4,7 @@
 
 const ExtList AudioExts = {".MP3", ".FLAC", ".APE", ".WV", ".OGG", ".WAV", ".M4A", ".M4B", ".AAC", ".OPUS"};
 // "JPEG" has no dot: by containment it still takes ".JPEG".
-const ExtList ImageExts = {".JPG", ".PNG", "JPEG", ".BMP", ".GIF", ".TIF", ".TIFF"};
+const ExtList ImageExts = {".JPG", ".PNG", "JPEG", ".BMP", ".GIF", ".TIF", ".TIFF", ".WEBP"};
 const ExtList VideoExts = {".MP4", ".MKV", ".WMV", ".AVI", ".WEBM", ".MPG", ".MPEG"};
 const ExtList DocumentExts = {".TXT",  ".CUE", ".INI",   ".LOG",  ".BAT", ".HTM",
                               ".HTML", ".XML", ".XHTML", ".EPUB", ".PDF"};

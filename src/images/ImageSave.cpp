@@ -2,14 +2,15 @@
 
 #include <QColorSpace>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QSaveFile>
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -17,12 +18,14 @@
 #include "explorer/ImageConvert.h"
 #include "images/ImageDecode.h"
 #include "images/JpegFiles.h"
+#include "images/PictureFile.h"
+#include "images/PngFiles.h"
 #include "images/Resample.h"
+#include "images/RowScaling.h"
 
 namespace {
-// Qt 6.4's PNG writer maps quality 0 to zlib's level 9; its "compression"
-// option runs the other way round.
-constexpr int kPngStrongestDeflate = 0;
+// zlib's strongest level, as Qt's PNG writer uses for quality 0.
+constexpr int kPngStrongestDeflate = 9;
 
 QString ToQString(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -30,54 +33,88 @@ QString ToQString(const std::string& text) {
 
 std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
-// A premultiplied picture laid on white, as opaque RGB32.
-QImage OnWhite(const QImage& image) {
-  if (!image.hasAlphaChannel()) return image;
-  QImage flat(image.size(), QImage::Format_RGB32);
-  if (flat.isNull()) return {};
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    auto* out = reinterpret_cast<QRgb*>(flat.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = in[x];
-      const int white = 255 - qAlpha(p);  // premultiplied: colour + (1 - alpha) × 255
-      out[x] = qRgb(qRed(p) + white, qGreen(p) + white, qBlue(p) + white);
-    }
+// A row of premultiplied pixels laid on white, as opaque RGB32.
+void RowOnWhite(const std::uint8_t* in, std::uint8_t* out, int width) {
+  const auto* from = reinterpret_cast<const QRgb*>(in);
+  auto* to = reinterpret_cast<QRgb*>(out);
+  for (int x = 0; x < width; ++x) {
+    const QRgb p = from[x];
+    const int white = 255 - qAlpha(p);  // premultiplied: colour + (1 - alpha) × 255
+    to[x] = qRgb(qRed(p) + white, qGreen(p) + white, qBlue(p) + white);
   }
-  flat.setColorSpace(image.colorSpace());
-  return flat;
 }
 
-struct ScaledCopy {
-  QImage image;
-  ImageSaveResult result;
+// The resolution Qt gives a new picture, which the copies have always
+// been marked with.
+int NewPictureDotsPerMeter() { return QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX(); }
+
+int NewPictureDotsPerInch() {
+  constexpr double kInchesPerMetre = 100 / 2.54;
+  return qRound(NewPictureDotsPerMeter() / kInchesPerMetre);
+}
+
+// Where the copy's rows go, top to bottom: the encoder of its format.
+class CopySink {
+ public:
+  virtual ~CopySink() = default;
+  // Starts the file on `out`, for a copy of `size` carrying `icc`.
+  virtual bool start(QIODevice& out, QSize size, const QByteArray& icc) = 0;
+  virtual bool write(const std::uint8_t* row) = 0;
+  virtual bool finish() = 0;
+  virtual std::string error() const = 0;
 };
 
-// Decodes `path` and scales it; on failure result.error says why.
-ScaledCopy MakeScaledCopy(const std::string& path, int percent, std::string_view suffix) {
-  ScaledCopy copy;
-  copy.result.outputPath = ScaledCopyPath(path, suffix);
-  const QFileInfo source(ToQString(path));
-  if (!source.isFile()) {
-    copy.result.error = "Not a file: " + path;
-    return copy;
+// Colour, progressive, at the quality; the profile goes along. The file is
+// made in memory and written at the end, as Qt's writer does.
+class JpegSink final : public CopySink {
+ public:
+  explicit JpegSink(int quality) : quality_(quality) {}
+  bool start(QIODevice& out, QSize size, const QByteArray& icc) override {
+    out_ = &out;
+    writer_ = std::make_unique<JpegRowWriter>(size, quality_, icc, NewPictureDotsPerInch());
+    return writer_->write(nullptr, 0);
   }
-  const DecodedImage decoded = DecodeImage(path);
-  if (!decoded.ok()) {
-    copy.result.error = decoded.error;
-    return copy;
+  bool write(const std::uint8_t* row) override { return writer_->write(&row, 1); }
+  bool finish() override {
+    QByteArray file;
+    if (!writer_->finish(file)) return false;
+    if (out_->write(file) == file.size()) return true;
+    deviceError_ = ToUtf8(out_->errorString());
+    return false;
   }
-  copy.result.width = ScaledLength(decoded.image.width(), percent);
-  copy.result.height = ScaledLength(decoded.image.height(), percent);
-  copy.image = OnWhite(ResampleLinear(decoded.image, copy.result.width, copy.result.height));
-  if (copy.image.isNull()) copy.result.error = "Not enough memory to scale " + path;
-  return copy;
-}
+  std::string error() const override {
+    if (!deviceError_.empty()) return deviceError_;
+    return writer_ ? writer_->error() : std::string();
+  }
+
+ private:
+  int quality_;
+  QIODevice* out_ = nullptr;
+  std::unique_ptr<JpegRowWriter> writer_;
+  std::string deviceError_;
+};
+
+// 8 bits a sample, red-green-blue, no profile or text, deflated hard,
+// written into the file as the rows come.
+class PngSink final : public CopySink {
+ public:
+  bool start(QIODevice& out, QSize size, const QByteArray&) override {
+    writer_ = std::make_unique<PngRowWriter>(out, size, kPngStrongestDeflate, NewPictureDotsPerMeter());
+    return writer_->write(nullptr, 0);
+  }
+  bool write(const std::uint8_t* row) override { return writer_->write(&row, 1); }
+  bool finish() override { return writer_->finish(); }
+  std::string error() const override { return writer_ ? writer_->error() : std::string(); }
+
+ private:
+  std::unique_ptr<PngRowWriter> writer_;
+};
 
 // Writes the copy over `result.outputPath` in one piece: `encode` puts
-// its bytes into the open file and returns what went wrong, if anything.
+// its bytes into the open file and returns what went wrong, if anything,
+// in full.
 void WriteCopy(const std::string& source, ImageSaveResult& result,
-               const std::function<std::string(QIODevice&)>& encode) {
+               const std::function<std::optional<std::string>(QIODevice&)>& encode) {
   const QString outputPath = ToQString(result.outputPath);
   const QFileInfo target(outputPath);
   if (target.exists() && target.canonicalFilePath() == QFileInfo(ToQString(source)).canonicalFilePath()) {
@@ -89,9 +126,8 @@ void WriteCopy(const std::string& source, ImageSaveResult& result,
     result.error = "Could not write " + result.outputPath + ": " + ToUtf8(file.errorString());
     return;
   }
-  const std::string error = encode(file);
-  if (!error.empty()) {
-    result.error = "Could not write " + result.outputPath + ": " + error;
+  if (std::optional<std::string> error = encode(file)) {
+    result.error = std::move(*error);
     file.cancelWriting();
     return;
   }
@@ -101,26 +137,6 @@ void WriteCopy(const std::string& source, ImageSaveResult& result,
   }
   result.ok = true;
 }
-
-// Writes `image` through Qt's writer for `format`.
-void WriteImage(const QImage& image, const std::string& source, const char* format, int quality,
-                bool progressive, ImageSaveResult& result) {
-  WriteCopy(source, result, [&](QIODevice& file) {
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    if (progressive) writer.setProgressiveScanWrite(true);
-    return writer.write(image) ? std::string() : ToUtf8(writer.errorString());
-  });
-}
-
-// Rows of one width in one block of memory.
-struct RowBlock {
-  RowBlock(int count, size_t rowBytes) : pixels(rowBytes * static_cast<size_t>(count)) {
-    for (int i = 0; i < count; ++i) rows.push_back(pixels.data() + rowBytes * static_cast<size_t>(i));
-  }
-  std::vector<std::uint8_t> pixels;
-  std::vector<std::uint8_t*> rows;
-};
 
 // Decoded rows handed over in bands from the thread that decodes to the
 // one that scales and encodes.
@@ -209,7 +225,7 @@ class BandQueue {
 // Decodes the source a band at a time into `decoded` (queue.bandRows()
 // rows of the source's width) and hands its rows over filtered across, the
 // one step of the scaling that needs no other row.
-void DecodeBands(JpegRowReader& reader, const LinearRowScaler& scaler, std::uint8_t* const* decoded,
+void DecodeBands(PictureRows& reader, const LinearRowScaler& scaler, std::uint8_t* const* decoded,
                  BandQueue& queue) {
   const int height = reader.size().height();
   for (int y = 0; y < height;) {
@@ -227,101 +243,163 @@ void DecodeBands(JpegRowReader& reader, const LinearRowScaler& scaler, std::uint
   queue.finish(true);
 }
 
-// The resolution Qt gives a new picture, which the copies have always
-// been marked with.
-int NewPictureDotsPerInch() {
-  constexpr double kInchesPerMetre = 100 / 2.54;
-  return qRound(QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX() / kInchesPerMetre);
+enum class Piped { Done, ReadFailed, TakeFailed };
+
+// Every row of `reader` scaled to `target` (as stored), each handed to
+// `take` as soon as it is made: one thread decodes and filters across
+// while this one filters down and takes. The picture is never held whole,
+// which on its own saves much of the time (a 24-megapixel photo is 96 MB
+// to fault in), and both cores work. May throw std::bad_alloc and
+// std::system_error (no thread to decode on).
+Piped PipeRows(PictureRows& reader, QSize target, const std::function<bool(const std::uint8_t*)>& take) {
+  constexpr int kBands = 4;
+  LinearRowScaler scaler(reader.size(), target);
+  BandQueue queue(kBands, kBandRows, static_cast<size_t>(target.width()) * 4);
+  RowBlock decoded(kBandRows, static_cast<size_t>(reader.size().width()) * 4);
+  bool taken = true;
+  {
+    std::jthread decoder([&] { DecodeBands(reader, scaler, decoded.rows.data(), queue); });
+    // However this block ends, the decoder is told to stop before it is joined.
+    struct StopAtEnd {
+      BandQueue& queue;
+      ~StopAtEnd() { queue.stop(); }
+    } stopAtEnd{queue};
+    int rows = 0;
+    while (taken) {
+      const std::uint8_t* const* band = queue.nextBand(rows);
+      if (!band) break;
+      for (int i = 0; i < rows && taken; ++i) {
+        scaler.pushNarrowed(band[i]);
+        for (const std::uint8_t* row; taken && (row = scaler.take());) taken = take(row);
+      }
+      queue.giveBack();
+    }
+  }
+  if (queue.failed()) return Piped::ReadFailed;
+  return taken ? Piped::Done : Piped::TakeFailed;
 }
 
-enum class Streamed { Done, Failed, LeftToQt };
+std::string ReadError(const std::string& path, const std::string& error) {
+  return "Could not read " + path + ": " + (error.empty() ? std::string("broken picture data") : error);
+}
 
-// A colour JPEG scaled on its way into its copy, a band of rows at a time:
-// one thread decodes and filters across while this one filters down and
-// encodes. The photo is never held whole, which on its own saves much of
-// the time (a 24-megapixel photo is 96 MB to fault in), and both cores
-// work. The copy comes out byte for byte as from the whole-picture path.
-// Anything unusual (not a colour JPEG, a broken one, beyond the size
-// limit) is left to that path, which reports it in its own words.
-Streamed StreamJpegCopy(const std::string& path, int percent, int quality, ImageSaveResult& result) {
-  JpegRowReader reader(path);
-  if (!reader.ok()) return Streamed::LeftToQt;
-  const QSize source = reader.size();
-  const QSize target(ScaledLength(source.width(), percent), ScaledLength(source.height(), percent));
-  if (!WithinDecodeLimit(source) || !WithinDecodeLimit(target)) return Streamed::LeftToQt;
+// The copy from a picture read a band of rows at a time (a colour JPEG, a
+// PNG that is not interlaced): an upright one goes from the file into its
+// copy without being held at all; one to be turned is held at the copy's
+// size, turned, then written.
+std::optional<std::string> EncodeStreamed(PictureRows& reader, const std::string& path,
+                                          ImageSaveResult& result, CopySink& sink, QIODevice& out) {
+  const Orientation orientation = reader.orientation();
+  const QSize storedTarget = UprightSize(QSize(result.width, result.height), orientation);
   QByteArray icc = reader.iccProfile();
-  if (!icc.isEmpty() && !QColorSpace::fromIccProfile(icc).isValid())
-    icc.clear();  // Qt drops what it cannot read
+  if (!icc.isEmpty() && !QColorSpace::fromIccProfile(icc).isValid()) icc.clear();  // Qt drops what it cannot read
+  const auto writeError = [&] { return "Could not write " + result.outputPath + ": " + sink.error(); };
+  if (!sink.start(out, QSize(result.width, result.height), icc)) return writeError();
 
-  QByteArray file;
+  const int width = result.width;
+  std::vector<std::uint8_t> flat(static_cast<size_t>(width) * 4);
+  const bool alpha = reader.hasAlpha();
+  const auto put = [&](const std::uint8_t* row) {
+    if (!alpha) return sink.write(row);
+    RowOnWhite(row, flat.data(), width);
+    return sink.write(flat.data());
+  };
+
   try {
-    constexpr int kBands = 4;
-    constexpr int kBandRows = 16;
-    LinearRowScaler scaler(source, target);
-    JpegRowWriter writer(target, quality, icc, NewPictureDotsPerInch());
-    BandQueue queue(kBands, kBandRows, static_cast<size_t>(target.width()) * 4);
-    RowBlock decoded(kBandRows, static_cast<size_t>(source.width()) * 4);
-    {
-      std::jthread decoder([&] { DecodeBands(reader, scaler, decoded.rows.data(), queue); });
-      // However this block ends, the decoder is told to stop before it is joined.
-      struct StopAtEnd {
-        BandQueue& queue;
-        ~StopAtEnd() { queue.stop(); }
-      } stopAtEnd{queue};
-      bool written = true;
-      int rows = 0;
-      while (written) {
-        const std::uint8_t* const* band = queue.nextBand(rows);
-        if (!band) break;
-        for (int i = 0; i < rows && written; ++i) {
-          scaler.pushNarrowed(band[i]);
-          for (const std::uint8_t* row; written && (row = scaler.take());) written = writer.write(&row, 1);
-        }
-        queue.giveBack();
-      }
-    }
-    if (queue.failed()) return Streamed::LeftToQt;
-    if (!writer.finish(file)) {
-      result.error = "Could not write " + result.outputPath + ": " + writer.error();
-      return Streamed::Failed;
+    if (orientation == kUpright) {
+      const Piped piped = PipeRows(reader, storedTarget, put);
+      if (piped == Piped::ReadFailed) return ReadError(path, reader.error());
+      if (piped == Piped::TakeFailed) return writeError();
+    } else {
+      QImage stored(storedTarget, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+      if (stored.isNull()) throw std::bad_alloc();
+      int y = 0;
+      const size_t rowBytes = static_cast<size_t>(storedTarget.width()) * 4;
+      if (PipeRows(reader, storedTarget, [&](const std::uint8_t* row) {
+            std::memcpy(stored.scanLine(y++), row, rowBytes);
+            return true;
+          }) == Piped::ReadFailed)
+        return ReadError(path, reader.error());
+      const QImage upright = Upright(stored, orientation);
+      if (upright.isNull()) throw std::bad_alloc();
+      for (int row = 0; row < upright.height(); ++row)
+        if (!put(upright.constScanLine(row))) return writeError();
     }
   } catch (const std::bad_alloc&) {
-    result.error = "Not enough memory to scale " + path;
-    return Streamed::Failed;
-  } catch (const std::system_error&) {  // no thread to decode on
-    return Streamed::LeftToQt;
+    return "Not enough memory to scale " + path;
+  } catch (const std::system_error&) {
+    return "No thread to scale " + path + " on";
   }
-  result.width = target.width();
-  result.height = target.height();
-  WriteCopy(path, result, [&](QIODevice& out) {
-    return out.write(file) == file.size() ? std::string() : ToUtf8(out.errorString());
-  });
-  return result.ok ? Streamed::Done : Streamed::Failed;
+  if (!sink.finish()) return writeError();
+  return std::nullopt;
+}
+
+// The copy from a picture Qt reads whole (GIF, BMP, TIFF, WebP, a grey or
+// CMYK JPEG, an interlaced PNG): decoded upright, scaled, written.
+std::optional<std::string> EncodeWhole(const QImage& picture, const std::string& path, ImageSaveResult& result,
+                                       CopySink& sink, QIODevice& out) {
+  QImage scaled = ResampleLinear(picture, result.width, result.height);
+  if (scaled.isNull()) return "Not enough memory to scale " + path;
+  QByteArray icc;
+  if (scaled.colorSpace().isValid()) icc = scaled.colorSpace().iccProfile();
+  const auto writeError = [&] { return "Could not write " + result.outputPath + ": " + sink.error(); };
+  if (!sink.start(out, scaled.size(), icc)) return writeError();
+  const bool alpha = scaled.hasAlphaChannel();
+  std::vector<std::uint8_t> flat(static_cast<size_t>(scaled.width()) * 4);
+  for (int y = 0; y < scaled.height(); ++y) {
+    const std::uint8_t* row = scaled.constScanLine(y);
+    if (alpha) {
+      RowOnWhite(row, flat.data(), scaled.width());
+      row = flat.data();
+    }
+    if (!sink.write(row)) return writeError();
+  }
+  if (!sink.finish()) return writeError();
+  return std::nullopt;
+}
+
+ImageSaveResult SaveCopy(const std::string& path, int percent, std::string_view suffix, CopySink& sink) {
+  ImageSaveResult result;
+  result.outputPath = ScaledCopyPath(path, suffix);
+  const PictureFile file(path);
+  if (!file.ok()) {
+    result.error = file.error();
+    return result;
+  }
+  if (std::unique_ptr<PictureRows> reader = OpenPictureRows(file.fd())) {
+    const QSize upright = UprightSize(reader->size(), reader->orientation());
+    result.width = ScaledLength(upright.width(), percent);
+    result.height = ScaledLength(upright.height(), percent);
+    // Refused at once rather than decoded row by row for minutes.
+    if (!WithinDecodeLimit(reader->size()) || !WithinDecodeLimit(QSize(result.width, result.height))) {
+      result.error = "Too large to copy: " + path;
+      return result;
+    }
+    WriteCopy(path, result, [&](QIODevice& out) { return EncodeStreamed(*reader, path, result, sink, out); });
+    return result;
+  }
+  const DecodedImage decoded = DecodeImage(path);
+  if (!decoded.ok()) {
+    result.error = decoded.error;
+    return result;
+  }
+  result.width = ScaledLength(decoded.image.width(), percent);
+  result.height = ScaledLength(decoded.image.height(), percent);
+  if (!WithinDecodeLimit(QSize(result.width, result.height))) {
+    result.error = "Too large to copy: " + path;
+    return result;
+  }
+  WriteCopy(path, result, [&](QIODevice& out) { return EncodeWhole(decoded.image, path, result, sink, out); });
+  return result;
 }
 }  // namespace
 
 ImageSaveResult SaveJpeg(const std::string& path, int percent, int quality) {
-  if (QFileInfo(ToQString(path)).isFile()) {
-    ImageSaveResult streamed;
-    streamed.outputPath = ScaledCopyPath(path, kJpegCopySuffix);
-    if (StreamJpegCopy(path, percent, quality, streamed) != Streamed::LeftToQt) return streamed;
-  }
-  ScaledCopy copy = MakeScaledCopy(path, percent, kJpegCopySuffix);
-  if (copy.image.isNull()) return copy.result;
-  // RGB32 keeps the writer in colour even for a grey picture.
-  WriteImage(copy.image, path, "jpeg", quality, true, copy.result);
-  return copy.result;
+  JpegSink sink(quality);
+  return SaveCopy(path, percent, kJpegCopySuffix, sink);
 }
 
 ImageSaveResult SavePng(const std::string& path, int percent) {
-  ScaledCopy copy = MakeScaledCopy(path, percent, kPngCopySuffix);
-  if (copy.image.isNull()) return copy.result;
-  QImage rgb = copy.image.convertToFormat(QImage::Format_RGB888);
-  if (rgb.isNull()) {
-    copy.result.error = "Not enough memory to scale " + path;
-    return copy.result;
-  }
-  rgb.setColorSpace(QColorSpace());
-  WriteImage(rgb, path, "png", kPngStrongestDeflate, false, copy.result);
-  return copy.result;
+  PngSink sink;
+  return SaveCopy(path, percent, kPngCopySuffix, sink);
 }

@@ -6,6 +6,14 @@
 // renamed over the old one, so a failure leaves the old copy (or none) in
 // place, never half a picture. A copy whose name leads back to the source
 // itself (through a symbolic link) is refused.
+//
+// A copy is upright: a camera's orientation tag is applied, and the copy
+// carries none. Its memory is bounded as far as the source's format
+// allows: a colour JPEG or a PNG that is not interlaced goes from file to
+// copy a band of rows at a time on two threads, never held whole (a photo
+// to be turned is held once, at the copy's size); other formats are read
+// whole by Qt, within the decode limit (ImageDecode.h). A source or copy
+// beyond that limit is refused.
 
 #include <string>
 
@@ -21,8 +29,7 @@ struct ImageSaveResult {
 // the linear filter and written as "<name>-j1.jpg" beside it: colour,
 // progressive, at `quality` on the usual 1 to 100 scale. Transparent parts
 // are laid on white, as JPEG keeps no transparency. The picture's colour
-// profile goes along. A colour JPEG is scaled a band of rows at a time on
-// two threads, never held whole.
+// profile goes along.
 ImageSaveResult SaveJpeg(const std::string& path, int percent, int quality);
 
 // The same as "<name>-p1.png": 8 bits per sample, red-green-blue without

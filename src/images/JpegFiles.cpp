@@ -1,6 +1,8 @@
 #include "images/JpegFiles.h"
 
 #include <QtEndian>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -9,6 +11,8 @@
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+
+#include "images/ImageDecode.h"
 
 namespace {
 // libjpeg reports a failure by calling error_exit, which must not return:
@@ -55,6 +59,7 @@ struct JpegRowReader::State {
   bool started = false;
   bool ok = false;
   QByteArray iccProfile;
+  Orientation orientation = kUpright;
   std::string error;
 };
 
@@ -67,6 +72,10 @@ bool ReadHeader(ReaderState& s) {
   jpeg_create_decompress(&s.info);
   s.created = true;
   jpeg_stdio_src(&s.info, s.file);
+  // A progressive picture keeps every coefficient until its last scan: a
+  // small file claiming a huge size must not take all the memory there is.
+  s.info.mem->max_memory_to_use = kDecodeLimitBytes;
+  jpeg_save_markers(&s.info, JPEG_APP0 + 1, 0xFFFF);
   jpeg_save_markers(&s.info, JPEG_APP0 + 2, 0xFFFF);
   jpeg_read_header(&s.info, TRUE);
   if (s.info.num_components != 3 ||
@@ -111,21 +120,44 @@ QByteArray IccOf(const jpeg_decompress_struct& info) {
   }
   return profile;
 }
+
+// The first EXIF marker's orientation, as Qt's reader takes it.
+Orientation ExifOrientationOf(const jpeg_decompress_struct& info) {
+  for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+    if (m->marker != JPEG_APP0 + 1) continue;
+    const std::string_view data(reinterpret_cast<const char*>(m->data), m->data_length);
+    if (data.starts_with(std::string_view("Exif\0\0", 6))) return ExifOrientation(data);
+  }
+  return kUpright;
+}
+
+bool Rescale(ReaderState& s, int eighths) {
+  if (setjmp(s.errors.jump)) return false;
+  s.info.scale_num = static_cast<unsigned>(eighths);
+  s.info.scale_denom = 8;
+  jpeg_calc_output_dimensions(&s.info);
+  return true;
+}
 }  // namespace
 
-JpegRowReader::JpegRowReader(const std::string& path) : state_(std::make_unique<State>()) {
+JpegRowReader::JpegRowReader(int fd) : state_(std::make_unique<State>()) {
   State& s = *state_;
   SetUpErrors(s.errors);
-  s.file = std::fopen(path.c_str(), "rbe");
+  // A stream of its own over the same file, read from the start.
+  const int own = fd >= 0 ? ::dup(fd) : -1;
+  if (own >= 0 && ::lseek(own, 0, SEEK_SET) == 0) s.file = ::fdopen(own, "rb");
   if (!s.file) {
     s.error = std::strerror(errno);
+    if (own >= 0) ::close(own);
     return;
   }
   s.ok = ReadHeader(s);
-  if (s.ok)
+  if (s.ok) {
     s.iccProfile = IccOf(s.info);
-  else
+    s.orientation = ExifOrientationOf(s.info);
+  } else {
     s.error = s.errors.message[0] ? s.errors.message : "not a colour JPEG";
+  }
 }
 
 JpegRowReader::~JpegRowReader() {
@@ -143,6 +175,17 @@ QSize JpegRowReader::size() const {
 
 QByteArray JpegRowReader::iccProfile() const { return state_->iccProfile; }
 
+Orientation JpegRowReader::orientation() const { return state_->orientation; }
+
+void JpegRowReader::scaleTo(int eighths) {
+  State& s = *state_;
+  if (!s.ok || s.started || eighths < 1 || eighths > 8) return;
+  if (!Rescale(s, eighths)) {
+    s.ok = false;
+    s.error = s.errors.message;
+  }
+}
+
 bool JpegRowReader::read(std::uint8_t* const* rows, int count) {
   State& s = *state_;
   if (!s.ok) return false;
@@ -153,6 +196,8 @@ bool JpegRowReader::read(std::uint8_t* const* rows, int count) {
   }
   return true;
 }
+
+void JpegRowReader::reduceFor(QSize drawn) { scaleTo(JpegDecodeEighths(size(), drawn)); }
 
 const std::string& JpegRowReader::error() const { return state_->error; }
 

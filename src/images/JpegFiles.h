@@ -15,11 +15,13 @@
 #include <memory>
 #include <string>
 
-class JpegRowReader {
+#include "images/PictureRows.h"
+
+class JpegRowReader final : public PictureRows {
  public:
-  // Opens the file and reads its header.
-  explicit JpegRowReader(const std::string& path);
-  ~JpegRowReader();
+  // Reads the header of the open file `fd` (not taken over) from its start.
+  explicit JpegRowReader(int fd);
+  ~JpegRowReader() override;
   JpegRowReader(const JpegRowReader&) = delete;
   JpegRowReader& operator=(const JpegRowReader&) = delete;
 
@@ -29,16 +31,27 @@ class JpegRowReader {
   bool ok() const;
   // From the header: nothing is decoded before the first read(), so that a
   // picture can be refused by its size first.
-  QSize size() const;
+  QSize size() const override;
+  bool hasAlpha() const override { return false; }
+  // From the camera's EXIF marker.
+  Orientation orientation() const override;
   // The colour profile stored in the file, as Qt's reader puts its pieces
   // together; empty when there is none.
-  QByteArray iccProfile() const;
+  QByteArray iccProfile() const override;
+
+  // Before the first read(): decode at `eighths` / 8 of the stored size
+  // (1 to 8), in the DCT domain, which is several times faster than a
+  // whole decode; size() then tells the reduced size, each side rounded up.
+  void scaleTo(int eighths);
+  // scaleTo() the fewest eighths that cover `drawn` (JpegDecodeEighths).
+  void reduceFor(QSize drawn) override;
 
   // Decodes the next `count` rows, top to bottom, into `rows` (each
   // size().width() pixels). A file cut short reads on as grey, as with
-  // Qt's reader; false when the data is broken (error() says how).
-  bool read(std::uint8_t* const* rows, int count);
-  const std::string& error() const;
+  // Qt's reader; false when the data is broken (error() says how), or when
+  // a progressive picture would need more memory than a picture may take.
+  bool read(std::uint8_t* const* rows, int count) override;
+  const std::string& error() const override;
 
   struct State;
 

@@ -68,6 +68,10 @@ class ScreenPort {
   virtual ScreenRect monitorBounds() = 0;
   // Pointer in screen coordinates; 0, 0 when it cannot be told.
   virtual ScreenPoint pointerPos() = 0;
+  // Whether the desktop tells where the pointer is while it is outside the
+  // program's windows: X11 does; a Wayland desktop (where the program runs
+  // through XWayland) never does.
+  virtual bool pointerSeenOutside() = 0;
   // Whether any window of the program holds the focus.
   virtual bool applicationActive() = 0;
   virtual std::vector<std::string> fontFamilies() = 0;

@@ -30,9 +30,13 @@ std::string ImageCaption(const ImageCaptionFacts& facts) {
   std::string text = "  ";
   text += facts.name;
   text += kGap;
-  text += std::to_string(facts.width);
-  text += 'x';
-  text += std::to_string(facts.height);
+  if (facts.loading) {
+    text += "Loading";
+  } else {
+    text += std::to_string(facts.width);
+    text += 'x';
+    text += std::to_string(facts.height);
+  }
   text += kGap;
   text += facts.sizeText;
   text += kGap;

@@ -29,6 +29,7 @@ struct ImageCaptionFacts {
   std::string_view name;  // the file name, without its folder
   int width = 0;          // of the decoded picture
   int height = 0;
+  bool loading = false;   // not decoded yet: "Loading" stands for the size
   std::string_view sizeText;
   std::string_view dateText;
   std::int64_t days = 0;
@@ -37,7 +38,8 @@ struct ImageCaptionFacts {
 };
 
 // The caption drawn at the top left, for example
-// "  cat.jpg    /    4000x3000    /    2.10 MB    /    2023.04.01  =  12 days ago    /    3 of 12 ".
+// "  cat.jpg    /    4000x3000    /    2.10 MB    /    2023.04.01  =  12 days ago    /    3 of 12 ",
+// or "  cat.jpg    /    Loading    /    2.10 MB ..." while it is decoded.
 std::string ImageCaption(const ImageCaptionFacts& facts);
 
 // Whether a path names an image the viewer opens: its file name's

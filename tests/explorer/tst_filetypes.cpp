@@ -46,6 +46,8 @@ void TestFileTypes::groups_data() {
   // "JPEG" is listed without a dot and still takes the extension with it.
   QTest::newRow("jpeg is image") << QStringLiteral(".JPEG") << QStringLiteral("image") << true;
   QTest::newRow("tiff is image") << QStringLiteral(".TIFF") << QStringLiteral("image") << true;
+  QTest::newRow("webp is image") << QStringLiteral(".WebP") << QStringLiteral("image") << true;
+  QTest::newRow("webm is no image") << QStringLiteral(".WEBM") << QStringLiteral("image") << false;
   QTest::newRow("json is text") << QStringLiteral(".JSON") << QStringLiteral("text") << true;
   QTest::newRow("css is text") << QStringLiteral(".CSS") << QStringLiteral("text") << true;
   QTest::newRow("debug is package") << QStringLiteral(".DEBUG") << QStringLiteral("package") << true;

@@ -1,9 +1,14 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../support/HostilePictures.h"
 #include "images/ImageDecode.h"
 #include "images/Resample.h"
 
@@ -35,16 +40,29 @@ int LargestDifference(const QImage& a, const QImage& b) {
   return largest;
 }
 
-// A camera's note that the picture is to be turned a quarter clockwise.
-QByteArray WithRotationTag(const QByteArray& jpeg) {
-  const QByteArray app1 = QByteArray::fromHex(
-      "ffe10022"                  // APP1, 34 bytes
-      "457869660000"              // "Exif" and two zero bytes
-      "4d4d002a00000008"          // big-endian TIFF header, first folder at 8
-      "0001"                      // one entry:
-      "011200030000000100060000"  // orientation, short, 1 value: 6
-      "00000000");                // no further folder
-  return jpeg.left(2) + app1 + jpeg.mid(2);
+// The viewer's decode of `path` for a full-HD screen in a child process
+// that may take only `headroomMb` more address space than it already has:
+// 'o' when a picture of the upright size `source` came, 'w' when one of
+// another size came, 'r' when it was refused, 'k' when the child died.
+char DecodeWithin(const QString& path, long headroomMb, QSize source) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+                       (static_cast<rlim_t>(headroomMb) << 20);
+    const rlimit limit{cap, cap};
+    ::setrlimit(RLIMIT_AS, &limit);
+    const ViewerPicture picture = DecodeForViewer(path.toStdString(), 1920, 1080);
+    if (!picture.ok()) ::_exit('r');
+    ::_exit(picture.sourceSize == source && picture.image.size() == QSize(1080, 1080) ? 'o' : 'w');
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 'k';
+  return static_cast<char>(WEXITSTATUS(status));
 }
 }  // namespace
 
@@ -56,9 +74,10 @@ class TestImageDecode : public QObject {
   void jpegDecodeSize();
   void viewerPicture_data();
   void viewerPicture();
-  void noRotationByCameraTags();
   void contentDecidesWhenTheNameMisleads();
   void undecodable();
+  void hostileFiles_data();
+  void hostileFiles();
 };
 
 void TestImageDecode::jpegDecodeSize_data() {
@@ -95,6 +114,9 @@ void TestImageDecode::viewerPicture_data() {
                                 << QRect(200, 0, 200, 400);
   QTest::newRow("BMP at its own size")
       << QStringLiteral("d.bmp") << QSize(320, 200) << QSize(320, 200) << QRect(0, 0, 320, 200);
+  // Read straight at the size drawn by its own reader.
+  QTest::newRow("WebP at a reduced read")
+      << QStringLiteral("e.webp") << QSize(800, 600) << QSize(400, 400) << QRect(0, 50, 400, 300);
 }
 
 // The picture comes at the drawn size and looks as the whole picture
@@ -116,27 +138,6 @@ void TestImageDecode::viewerPicture() {
   QCOMPARE(picture.image.size(), drawn.size());
   const QImage reference = ResampleLinear(QImage(path), drawn.width(), drawn.height());
   QVERIFY(LargestDifference(picture.image, reference) <= 8);
-}
-
-void TestImageDecode::noRotationByCameraTags() {
-  QTemporaryDir dir;
-  const QString plain = Save(Gradient(120, 60), dir.filePath(QStringLiteral("plain.jpg")), "jpeg");
-  QFile plainFile(plain);
-  QVERIFY(plainFile.open(QIODevice::ReadOnly));
-  const QString path = dir.filePath(QStringLiteral("turned.jpg"));
-  QFile turned(path);
-  QVERIFY(turned.open(QIODevice::WriteOnly));
-  turned.write(WithRotationTag(plainFile.readAll()));
-  turned.close();
-  // The tag is one a reader would follow when asked to.
-  QImageReader following(path);
-  following.setAutoTransform(true);
-  QCOMPARE(following.read().size(), QSize(60, 120));
-
-  QCOMPARE(DecodeImage(path.toStdString()).image.size(), QSize(120, 60));
-  const ViewerPicture picture = DecodeForViewer(path.toStdString(), 240, 240);
-  QCOMPARE(picture.sourceSize, QSize(120, 60));
-  QCOMPARE(picture.image.size(), QSize(240, 120));
 }
 
 void TestImageDecode::contentDecidesWhenTheNameMisleads() {
@@ -161,6 +162,42 @@ void TestImageDecode::undecodable() {
     QVERIFY(!picture.ok());
     QVERIFY(!picture.error.empty());
   }
+}
+
+void TestImageDecode::hostileFiles_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<char>("outcome");
+  QTest::addColumn<QSize>("sourceSize");
+  // Opening a pipe for reading waits for a writer that never comes.
+  QTest::newRow("a pipe named like a picture") << QStringLiteral("pipe") << 'r' << QSize();
+  // A quarter of a megabyte that inflates to 8192 × 8192 pixels: 268 MB
+  // held whole.
+  QTest::newRow("PNG holding 8192 x 8192") << QStringLiteral("png") << 'o' << QSize(8192, 8192);
+  // Decoded at an eighth, still 268 MB held whole; read row by row, a few.
+  QTest::newRow("JPEG claiming 65500 x 65500") << QStringLiteral("jpeg") << 'o' << QSize(65500, 65500);
+  // Every coefficient of a progressive picture is kept until its last
+  // scan: 12 GB here, beyond what a picture may take.
+  QTest::newRow("progressive JPEG claiming 65500 x 65500")
+      << QStringLiteral("progressive") << 'r' << QSize(65500, 65500);
+}
+
+// Each shows or is refused in the memory a screenful needs, and the
+// refusal says which file.
+void TestImageDecode::hostileFiles() {
+  QFETCH(QString, kind);
+  QFETCH(char, outcome);
+  QFETCH(QSize, sourceSize);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("hostile.png"));
+  if (kind == QLatin1String("pipe")) QVERIFY(MakePipe(path));
+  if (kind == QLatin1String("png")) QVERIFY(WriteHugePng(path, 8192));
+  if (kind == QLatin1String("jpeg")) QVERIFY(WriteJpegClaiming(path, 65500, false));
+  if (kind == QLatin1String("progressive")) QVERIFY(WriteJpegClaiming(path, 65500, true));
+  QVERIFY(QFileInfo(path).size() < 1'000'000);
+
+  QCOMPARE(DecodeWithin(path, 160, sourceSize), outcome);
+  if (outcome == 'r')
+    QVERIFY(QString::fromStdString(DecodeForViewer(path.toStdString(), 1920, 1080).error).contains(path));
 }
 
 QTEST_GUILESS_MAIN(TestImageDecode)

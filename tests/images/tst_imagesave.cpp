@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
@@ -6,7 +10,9 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
+#include "../support/HostilePictures.h"
 #include "explorer/ImageConvert.h"
 #include "images/ImageSave.h"
 #include "images/Resample.h"
@@ -127,6 +133,25 @@ qsizetype FrameHeaderAt(const QByteArray& bytes) {
   }
   return -1;
 }
+// Whether `save` succeeds in a child process that may take only
+// `headroomMb` more address space than it already has.
+bool SucceedsWithin(long headroomMb, const std::function<bool()>& save) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+                       (static_cast<rlim_t>(headroomMb) << 20);
+    const rlimit limit{cap, cap};
+    ::setrlimit(RLIMIT_AS, &limit);
+    ::_exit(save() ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 }  // namespace
 
 class TestImageSave : public QObject {
@@ -150,6 +175,7 @@ class TestImageSave : public QObject {
   void copyOfACopy();
   void refusesToWriteOverTheSource();
   void failures();
+  void copiesOfAHugePngHoldAFewRows();
 };
 
 void TestImageSave::jpegCopy_data() {
@@ -172,6 +198,8 @@ void TestImageSave::jpegCopy_data() {
                                               << static_cast<int>(QImage::Format_RGB32) << 2 << QSize(1, 1);
   QTest::newRow("TIFF") << QStringLiteral("scan.tif") << QSize(80, 40)
                         << static_cast<int>(QImage::Format_RGB32) << 25 << QSize(20, 10);
+  QTest::newRow("WebP") << QStringLiteral("shot.webp") << QSize(90, 60)
+                        << static_cast<int>(QImage::Format_RGB32) << 50 << QSize(45, 30);
 }
 
 void TestImageSave::jpegCopy() {
@@ -443,6 +471,18 @@ void TestImageSave::failures() {
   result = SaveJpeg(source.toStdString(), 50, 92);
   QVERIFY(!result.ok);
   QVERIFY(!result.error.empty());
+}
+
+// 8192 × 8192 pixels are 268 MB held whole, 200 MB more as the copy's
+// pixels: both copies are made in a few rows instead, also at full size.
+void TestImageSave::copiesOfAHugePngHoldAFewRows() {
+  QTemporaryDir dir;
+  const QString source = dir.filePath(QStringLiteral("huge.png"));
+  QVERIFY(WriteHugePng(source, 8192));
+  QVERIFY(SucceedsWithin(160, [&] { return SavePng(source.toStdString(), 100).ok; }));
+  QCOMPARE(QImageReader(dir.filePath(QStringLiteral("huge-p1.png"))).size(), QSize(8192, 8192));
+  QVERIFY(SucceedsWithin(160, [&] { return SaveJpeg(source.toStdString(), 25, 80).ok; }));
+  QCOMPARE(QImageReader(dir.filePath(QStringLiteral("huge-j1.jpg"))).size(), QSize(2048, 2048));
 }
 
 QTEST_GUILESS_MAIN(TestImageSave)

@@ -276,6 +276,7 @@ void TestForm1::hotCorner_data() {
   QTest::newRow("right bound") << 1632 << 2 << false << false;
   QTest::newRow("fourth row") << 960 << 3 << false << false;
   QTest::newRow("program active") << 960 << 0 << true << false;
+  QTest::newRow("Wayland: never asked for") << 960 << 0 << false << false;
 }
 
 void TestForm1::hotCorner() {
@@ -287,8 +288,13 @@ void TestForm1::hotCorner() {
   TForm1& f = *form_;
   fake_->screen.active = active;
   fake_->screen.pointer = {x, y};
+  const bool wayland = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("Wayland"));
+  fake_->screen.seenOutside = !wayland;
+  fake_->screen.pointerReads = 0;
   f.TimerResizeTimer();
   QCOMPARE(f.state.StayOnTop, pinned);
+  // Where the desktop never tells, the pointer is not polled for nothing.
+  if (wayland) QCOMPARE(fake_->screen.pointerReads, 0);
   QCOMPARE(f.PanelClose->caption(), pinned ? QStringLiteral("XX") : QStringLiteral("X"));
 }
 

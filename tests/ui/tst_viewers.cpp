@@ -8,9 +8,11 @@
 #include "explorer/FileTime.h"
 #include "explorer/SizeText.h"
 #include "explorer/ui/FileListMouse.h"
+#include "../support/HostilePictures.h"
 #include "support/ExplorerWindow.h"
 #include "viewers/TextViewer.h"
 #include "viewers/ui/ImageViewerOps.h"
+#include "viewers/ui/ViewerLoad.h"
 
 namespace {
 
@@ -58,6 +60,9 @@ class TestViewers : public QObject {
   void undecodableFileShowsTheCaption();
   void textViewerShowsReplacedText();
   void textViewerShowsTheStartOfALargeFile();
+  void loadingOffTheWindow_data();
+  void loadingOffTheWindow();
+  void steppingOnDropsThePictureLoading();
 
  private:
   ExplorerWindow& w() { return *w_; }
@@ -67,13 +72,17 @@ class TestViewers : public QObject {
   void listFolder(const std::string& select);
   // The Ctrl key alone, as X11 reports it: one press, with the modifier
   // already set. (QTest would press Ctrl once more as the modifier.)
-  void pressCtrl() {
+  // Waits for what it opened to be shown, unless `settle` is false.
+  void pressCtrl(bool settle = true) {
     QWidget* target = f().focusWidget() ? f().focusWidget() : &f();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     QApplication::sendEvent(target, &release);
+    if (settle) loaded();
   }
+  // The picture or text asked for is decoded off the window's thread.
+  void loaded() { QTRY_VERIFY_WITH_TIMEOUT(!ViewerLoading(f()), 60000); }
   QColor viewerPixel(int x, int y) const { return w_->form->ImageViewer->image().pixelColor(x, y); }
   std::unique_ptr<ExplorerWindow> w_;
 };
@@ -129,6 +138,7 @@ void TestViewers::ctrlTogglesTheImageViewer() {
   // Resizing the window (F11) with the viewer open shows the picture at
   // the new size.
   w().pressKey(Qt::Key_F11);
+  loaded();
   QCOMPARE(f().size(), before);
   QVERIFY(f().PanelImageViewer->isVisible());
   QCOMPARE(f().ImageViewer->image().size(), before);
@@ -168,6 +178,7 @@ void TestViewers::ctrlOnEntry() {
 void TestViewers::middleClickOpensAPicture() {
   listFolder("b.txt");
   w().pressFileRow(4, Qt::MiddleButton);
+  loaded();
   QVERIFY(f().PanelImageViewer->isVisible());
   QCOMPARE(w().selectedName(), QStringLiteral("c.jpg"));
   // 30 × 40 is limited by the height: 810 × 1080 at x = 555.
@@ -241,6 +252,7 @@ void TestViewers::stepping() {
   else
     QTest::mousePress(viewer, Qt::LeftButton, {},
                       QPoint(action.section(u',', 0, 0).toInt(), action.section(u',', 1, 1).toInt()));
+  loaded();
 
   QCOMPARE(f().PanelImageViewer->isVisible(), !shown.isEmpty());
   if (shown.isEmpty()) {
@@ -411,6 +423,72 @@ void TestViewers::textViewerShowsTheStartOfALargeFile() {
   QVERIFY2(caption.startsWith(Q(path + "    /    first ")), qPrintable(caption));
   QVERIFY2(caption.endsWith(Q(" of " + SizeText(static_cast<std::int64_t>(bytes.size())))),
            qPrintable(caption));
+}
+
+void TestViewers::loadingOffTheWindow_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<bool>("shown");  // a picture is drawn in the end
+  QTest::newRow("a pipe named like a picture") << QStringLiteral("pipe") << false;
+  QTest::newRow("PNG holding 4096 x 4096") << QStringLiteral("png") << true;
+  QTest::newRow("JPEG claiming 65500 x 65500") << QStringLiteral("jpeg") << true;
+  QTest::newRow("a pipe named like a text file") << QStringLiteral("text pipe") << false;
+}
+
+// The Ctrl key comes back at once, the viewer saying "Loading"; the file
+// is opened and decoded off the window's thread, and what it gives is drawn
+// when it is ready. A pipe never blocks: it is no regular file.
+void TestViewers::loadingOffTheWindow() {
+  QFETCH(QString, kind);
+  QFETCH(bool, shown);
+  const bool text = kind == QLatin1String("text pipe");
+  const std::string name = text ? "odd.txt" : "odd.png";
+  const QString path = Q(t().path(name));
+  if (kind.endsWith(QLatin1String("pipe"))) QVERIFY(MakePipe(path));
+  if (kind == QLatin1String("png")) QVERIFY(WriteHugePng(path, 4096));
+  if (kind == QLatin1String("jpeg")) QVERIFY(WriteJpegClaiming(path, 65500, false));
+  t().file("b.txt");
+  t().file("c.txt");
+  w().startWith({});
+  w().list(t().root(), t().path(name));
+
+  pressCtrl(false);
+  if (text) {
+    QVERIFY(f().PanelTextViewer->isVisible());
+    loaded();
+    QCOMPARE(f().PanelTextViewerTop->caption(), path);
+    QVERIFY(f().MemoTextViewer->toPlainText().isEmpty());
+    return;
+  }
+  QVERIFY(f().PanelImageViewer->isVisible());
+  if (kind != QLatin1String("pipe")) QVERIFY(ViewerLoading(f()));
+  QCOMPARE(viewerPixel(960, 540), kMain);
+  loaded();
+  // Black pixels (the PNG) or the grey of a cut-off JPEG, else the background.
+  QCOMPARE(viewerPixel(960, 540) != kMain, shown);
+}
+
+// A picture still decoding when the viewer steps on is dropped: the next
+// one shows, and the first never replaces it.
+void TestViewers::steppingOnDropsThePictureLoading() {
+  QVERIFY(WriteHugePng(Q(t().path("a.png")), 4096));
+  t().file("b.txt");
+  Picture(t(), "c.png", 40, 30, Qt::blue);
+  w().startWith({});
+  w().list(t().root(), t().path("a.png"));
+  pressCtrl(false);
+  QVERIFY(ViewerLoading(f()));
+  w().pressKey(Qt::Key_Down);
+  loaded();
+  QCOMPARE(w().selectedName(), QStringLiteral("c.png"));
+  // The first load's thread ended before the second began, so a result it
+  // sent would have come first: the second is the picture shown.
+  QCOMPARE(viewerPixel(960, 540), QColor(Qt::blue));
+  // Escape during a load closes the viewer; nothing is drawn after.
+  w().pressKey(Qt::Key_Up);
+  QVERIFY(ViewerLoading(f()));
+  w().pressKey(Qt::Key_Escape);
+  QVERIFY(!f().PanelImageViewer->isVisible());
+  QVERIFY(!ViewerLoading(f()));
 }
 
 QTEST_MAIN(TestViewers)

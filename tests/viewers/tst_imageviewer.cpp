@@ -71,6 +71,8 @@ void TestImageViewer::caption() {
       QString::fromStdString(text),
       QStringLiteral("  cat.jpg    /    4000x3000    /    2.10 MB    /    2023.04.01  =  12 days ago    /"
                      "    3 of 12 "));
+  facts.loading = true;
+  QVERIFY(QString::fromStdString(ImageCaption(facts)).startsWith(QStringLiteral("  cat.jpg    /    Loading    /    2.10 MB")));
 }
 
 void TestImageViewer::isImagePath_data() {

@@ -160,6 +160,8 @@ class TForm1 : public QWidget {
   BackgroundJob* DigestJob = nullptr;
   // The page titles Alt+W fetches, while it runs (links/ui/TitleOps).
   LinkFetcher* TitleFetch = nullptr;
+  // Opening and decoding what a viewer shows (viewers/ui/ViewerLoad).
+  BackgroundJob* ViewerLoad = nullptr;
 
   // The thin separator strips, in the order the theme styles them.
   std::vector<Panel*> separators;

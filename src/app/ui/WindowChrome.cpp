@@ -86,12 +86,16 @@ void TimerResizeTimer(TForm1& form) {
     if (state.StayOnTop) SetStayOnTop(form, false);
   }
 
-  const ScreenPoint pointer = form.desktop.screen->pointerPos();
-  const int monitorWidth = form.desktop.screen->monitorBounds().width;
-  if (HotCornerHit(pointer, monitorWidth, settings.EnableHotCorner, active)) {
-    SetStayOnTop(form, true);
-    if (form.MemoSearch->isVisible() && !form.MemoSearch->hasFocus()) form.MemoSearch->setFocus();
-    if (!form.MemoSearch->toPlainText().isEmpty()) form.MemoSearch->selectAll();
+  // The pointer is asked for only where the corner can be touched: a
+  // Wayland desktop never tells where it is outside the window.
+  if (settings.EnableHotCorner == "yes" && form.desktop.screen->pointerSeenOutside()) {
+    const ScreenPoint pointer = form.desktop.screen->pointerPos();
+    const int monitorWidth = form.desktop.screen->monitorBounds().width;
+    if (HotCornerHit(pointer, monitorWidth, settings.EnableHotCorner, active)) {
+      SetStayOnTop(form, true);
+      if (form.MemoSearch->isVisible() && !form.MemoSearch->hasFocus()) form.MemoSearch->setFocus();
+      if (!form.MemoSearch->toPlainText().isEmpty()) form.MemoSearch->selectAll();
+    }
   }
 
   form.PanelClose->setCaption(state.StayOnTop ? QStringLiteral("XX") : QStringLiteral("X"));

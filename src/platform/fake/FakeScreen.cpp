@@ -4,7 +4,10 @@ ScreenRect FakeScreen::workArea() { return work; }
 
 ScreenRect FakeScreen::monitorBounds() { return bounds; }
 
-ScreenPoint FakeScreen::pointerPos() { return pointer; }
+ScreenPoint FakeScreen::pointerPos() {
+  ++pointerReads;
+  return pointer;
+}
 
 bool FakeScreen::applicationActive() { return active; }
 

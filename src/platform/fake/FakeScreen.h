@@ -10,6 +10,7 @@ class FakeScreen final : public ScreenPort {
   ScreenRect workArea() override;
   ScreenRect monitorBounds() override;
   ScreenPoint pointerPos() override;
+  bool pointerSeenOutside() override { return seenOutside; }
   bool applicationActive() override;
   std::vector<std::string> fontFamilies() override;
 
@@ -17,5 +18,7 @@ class FakeScreen final : public ScreenPort {
   ScreenRect bounds{0, 0, 1920, 1080};
   ScreenPoint pointer{960, 540};
   bool active = true;
+  bool seenOutside = true;  // false: a Wayland desktop
+  int pointerReads = 0;
   std::vector<std::string> families{"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"};
 };

@@ -33,6 +33,11 @@ ScreenPoint QtScreen::pointerPos() {
   return ScreenPoint{pos.x(), pos.y()};
 }
 
+bool QtScreen::pointerSeenOutside() {
+  // An X client of a Wayland desktop sees the pointer only over its own windows.
+  return QGuiApplication::platformName() == QLatin1String("xcb") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 bool QtScreen::applicationActive() { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
 
 std::vector<std::string> QtScreen::fontFamilies() { return toUtf8List(QFontDatabase::families()); }

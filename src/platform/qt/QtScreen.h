@@ -8,6 +8,7 @@ class QtScreen final : public ScreenPort {
   ScreenRect workArea() override;
   ScreenRect monitorBounds() override;
   ScreenPoint pointerPos() override;
+  bool pointerSeenOutside() override;
   bool applicationActive() override;
   std::vector<std::string> fontFamilies() override;
 };

@@ -15,6 +15,7 @@
 #include "view/ui/ListPainter.h"
 #include "viewers/ImageStepping.h"
 #include "viewers/ImageViewer.h"
+#include "viewers/ui/ViewerLoad.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void PrepareImageWindow(TForm1& form) {
   form.setGeometry(area.x, area.y, area.width, area.height);
 }
 
-std::string ImageViewerCaption(const TForm1& form, const std::string& path, QSize source) {
+std::string ImageViewerCaption(const TForm1& form, const std::string& path, std::optional<QSize> source) {
   const AppState& state = form.state;
   const int row = SelectedFileRow(form);
   if (row < 0) return {};
@@ -105,8 +106,11 @@ std::string ImageViewerCaption(const TForm1& form, const std::string& path, QSiz
   const std::string dateText = LocalDateText(time);
   ImageCaptionFacts facts;
   facts.name = NamePart(path);
-  facts.width = std::max(source.width(), 0);
-  facts.height = std::max(source.height(), 0);
+  facts.loading = !source;
+  if (source) {
+    facts.width = std::max(source->width(), 0);
+    facts.height = std::max(source->height(), 0);
+  }
   facts.sizeText = sizeText;
   facts.dateText = dateText;
   facts.days = WholeDaysBetween(NowMs(), time);
@@ -120,14 +124,25 @@ void ShowImage(TForm1& form, const std::string& path, int width, int height) {
   viewer.setImageSize(width, height);
   QImage& image = viewer.image();
   image.fill(ToQColor(form.state.settings.ColorMain));
-
-  const ViewerPicture picture = DecodeForViewer(path, image.width(), image.height());
-  if (picture.ok()) {
-    QPainter painter(&image);
-    painter.drawImage(picture.fit.x, picture.fit.y, picture.image);
-  }
-  DrawCaption(form, image, ImageViewerCaption(form, path, picture.sourceSize));
+  DrawCaption(form, image, ImageViewerCaption(form, path, std::nullopt));
   viewer.update();
+
+  const int w = image.width();
+  const int h = image.height();
+  LoadForViewer(form, [&form, path, w, h](std::stop_token stop) -> std::function<void()> {
+    auto picture = std::make_shared<const ViewerPicture>(DecodeForViewer(path, w, h, stop));
+    return [&form, path, picture] {
+      ImageSurface& surface = *form.ImageViewer;
+      QImage& shown = surface.image();
+      shown.fill(ToQColor(form.state.settings.ColorMain));
+      if (picture->ok()) {
+        QPainter painter(&shown);
+        painter.drawImage(picture->fit.x, picture->fit.y, picture->image);
+      }
+      DrawCaption(form, shown, ImageViewerCaption(form, path, picture->sourceSize));
+      surface.update();
+    };
+  });
 }
 
 void OpenImageViewer(TForm1& form, const std::string& path) {

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QSize>
 #include <Qt>
+#include <optional>
 #include <string>
 
 class TForm1;
@@ -19,15 +20,18 @@ void PrepareImageWindow(TForm1& form);
 
 // Draws the picture at `path` on ImageViewer, a width × height surface
 // filled with ColorMain: scaled to touch two opposite edges and centred,
-// with the caption line of the explorer's selection at the top left. A file
-// that cannot be decoded shows the background and the caption alone.
+// with the caption line of the explorer's selection at the top left. The
+// picture is opened and decoded off the window's thread (ViewerLoad):
+// until it is ready the surface shows the background and the caption,
+// "Loading" in place of the picture's size. A file that cannot be decoded
+// (or is not a regular file) shows the background and the caption alone.
 void ShowImage(TForm1& form, const std::string& path, int width, int height);
 
 // The caption line ShowImage draws for the picture at `path` of
-// source.width() × source.height() pixels: its name and size, and the size,
-// date, age and position in FileList of the explorer's selection. Empty
-// when the selection is not a row of FileList.
-std::string ImageViewerCaption(const TForm1& form, const std::string& path, QSize source);
+// source->width() × source->height() pixels (none: still loading): its
+// name and size, and the size, date, age and position in FileList of the
+// explorer's selection. Empty when the selection is not a row of FileList.
+std::string ImageViewerCaption(const TForm1& form, const std::string& path, std::optional<QSize> source);
 
 // Opening a picture, from the explorer (middle click, the Ctrl key) and
 // from stepping: PrepareImageWindow, show the viewer, ShowImage at its size.

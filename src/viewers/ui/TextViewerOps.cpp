@@ -6,6 +6,7 @@
 #include "platform/qt/QtText.h"
 #include "viewers/TextViewer.h"
 #include "viewers/ui/ImageViewerOps.h"
+#include "viewers/ui/ViewerLoad.h"
 
 void OpenSelectedInViewer(TForm1& form) {
   const QWidget* window = &form;
@@ -34,9 +35,15 @@ void OpenSelectedInViewer(TForm1& form) {
 void OpenTextViewer(TForm1& form, const std::string& path) {
   form.PanelTextViewer->show();
   form.PanelTextViewer->raise();
-  const ViewerText text = LoadTextForViewer(path);
-  form.MemoTextViewer->setPlainText(toQString(text.text));
-  form.PanelTextViewerTop->setCaption(toQString(TextViewerCaption(path, text)));
+  form.MemoTextViewer->clear();
+  form.PanelTextViewerTop->setCaption(toQString(path + "    /    Loading"));
+  LoadForViewer(form, [&form, path](std::stop_token) -> std::function<void()> {
+    auto text = std::make_shared<const ViewerText>(LoadTextForViewer(path));
+    return [&form, path, text] {
+      form.MemoTextViewer->setPlainText(toQString(text->text));
+      form.PanelTextViewerTop->setCaption(toQString(TextViewerCaption(path, *text)));
+    };
+  });
 }
 
 void PanelTextCloseMouseDown(TForm1& form) { CloseViewers(form); }

@@ -14,8 +14,10 @@ class TForm1;
 void OpenSelectedInViewer(TForm1& form);
 
 // Shows the file at `path` in MemoTextViewer, invalid UTF-8 replaced, with
-// the path in the top bar. A file that cannot be read shows no text. Of a
-// large file only the start is shown (kTextViewerLimit), and the top bar
+// the path in the top bar. The file is read off the window's thread
+// (ViewerLoad); meanwhile the box is empty and the top bar says "Loading".
+// A file that cannot be read, or is not a regular file, shows no text. Of
+// a large file only the start is shown (kTextViewerLimit), and the top bar
 // says how much of it.
 void OpenTextViewer(TForm1& form, const std::string& path);
 
