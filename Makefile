@@ -3,6 +3,10 @@
 #   make test   the same set-up plus the test tools, then every test
 #   make bench  the same set-up plus the reference tools, then the speed and
 #               memory targets, measured beside those tools (see README)
+# Other builds, each in a folder of its own (see README):
+#   make sanitize       every test built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   make test-portable  every test built without the x86-64 vector code
+#   make test-arm64     the core and its tests built for 64-bit ARM, run under qemu
 #
 # APP_DIR is the program folder: the executable, links.txt and language.txt
 # live there. It is outside the build tree, so cleaning or rebuilding never
@@ -18,16 +22,40 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake g++ make pkg-config libjpeg62-turbo-dev libssl-dev qt6-base-dev qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libgl-dev xdg-utils
+RUN_PACKAGES = cmake g++ make ninja-build pkg-config libjpeg62-turbo-dev libssl-dev qt6-base-dev qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libgl-dev xdg-utils
 TEST_PACKAGES = xvfb xauth xclip xdotool x11-utils dbus openbox imagemagick desktop-file-utils libglib2.0-bin
 # The standard tools the benchmarks measure the program against.
 BENCH_PACKAGES = ripgrep libvips-tools coreutils
 # Generated benchmark data (about 1.3 GB), made once and reused.
 BENCH_DATA ?= $(BUILD_DIR)/bench-data
+SANITIZE_DIR ?= build-sanitize
+PORTABLE_DIR ?= build-portable
+ARM64_DIR ?= build-arm64
+# The cross compiler, the emulator, and Qt and OpenSSL built for arm64,
+# from Debian's arm64 architecture beside the machine's own.
+ARM64_PACKAGES = g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libssl-dev:arm64
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build install install-menu deps test-deps bench-deps screenshot bench clean
+# Configures a build folder with Ninja when it is installed (the set-up
+# installs it), which keeps both cores busy to the end of a build; a folder
+# keeps the generator it was first made with.
+CONFIGURE = CMAKE_GENERATOR="$${CMAKE_GENERATOR:-$$(command -v ninja >/dev/null && echo Ninja || echo 'Unix Makefiles')}" \
+  cmake -S .
+
+# Installs those of the packages named that are missing; another install
+# running on the machine is waited for.
+define install_missing
+@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+if [ -n "$$missing" ]; then \
+  echo "Installing: $$missing"; \
+  $(SUDO) apt-get -o DPkg::Lock::Timeout=600 update -qq && \
+  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $$missing; \
+fi
+endef
+
+.PHONY: run test build install install-menu deps test-deps bench-deps arm64-deps screenshot bench \
+  sanitize test-portable test-arm64 clean
 
 run: deps install
 	@if [ -z "$$DISPLAY" ]; then \
@@ -40,28 +68,22 @@ test: deps test-deps build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 deps:
-	@missing=$$(for p in $(RUN_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing: $$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,$(RUN_PACKAGES))
 
 test-deps:
-	@missing=$$(for p in $(TEST_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing: $$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,$(TEST_PACKAGES))
 
 bench-deps:
-	@missing=$$(for p in $(BENCH_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing: $$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,$(BENCH_PACKAGES))
+
+arm64-deps:
+	@dpkg --print-foreign-architectures | grep -qx arm64 || { \
+	  echo "Adding the arm64 architecture"; \
+	  $(SUDO) dpkg --add-architecture arm64 && $(SUDO) apt-get -o DPkg::Lock::Timeout=600 update -qq; }
+	$(call install_missing,$(ARM64_PACKAGES))
 
 build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The starter files go in only where none exist: never over the user's own.
@@ -87,12 +109,38 @@ screenshot: deps test-deps build
 # measures: the suite of targets, then the import and export of bookmark
 # files. The other bench_* programs time single areas and run by hand.
 bench: deps bench-deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_suite bench_transfer
 	@status=0; \
 	$(BUILD_DIR)/bench/bench_suite "$(BENCH_DATA)" "$(CURDIR)" || status=1; \
 	$(BUILD_DIR)/bench/bench_transfer || status=1; \
 	exit $$status
 
+# Every test, the end-to-end ones included, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer: any report ends its test with a failure.
+sanitize: deps test-deps
+	$(CONFIGURE) -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAGVANE_SANITIZE=address,undefined
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-qt.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ctest --output-on-failure -j $(JOBS)
+
+# Every test with the portable forms alone (no x86-64 vector code), as
+# other architectures build them.
+test-portable: deps test-deps
+	$(CONFIGURE) -B $(PORTABLE_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAGVANE_VECTOR_PATHS=OFF
+	cmake --build $(PORTABLE_DIR) -j $(JOBS)
+	cd $(PORTABLE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The core library and its tests cross-built for 64-bit ARM and run under
+# qemu-user. Adds Debian's arm64 architecture to the machine's packages.
+test-arm64: arm64-deps
+	$(CONFIGURE) -B $(ARM64_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAGVANE_CORE_ONLY=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/arm64-linux.cmake
+	cmake --build $(ARM64_DIR) -j $(JOBS)
+	cd $(ARM64_DIR) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PORTABLE_DIR) $(ARM64_DIR)
