@@ -5,6 +5,10 @@
 #               memory targets, measured beside those tools (see README)
 #   make deb    a Debian package, built the Debian way from a copy of the
 #               sources, in $(BUILD_DIR)/deb
+# Other builds, each in a folder of its own (see README):
+#   make sanitize       every test built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   make test-portable  every test built without the x86-64 vector code
+#   make test-arm64     the core and its tests built for 64-bit ARM, run under qemu
 #
 # APP_DIR is the program folder: the executable, links.txt and language.txt
 # live there. It is outside the build tree, so cleaning or rebuilding never
@@ -20,7 +24,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake g++ make pkg-config libjpeg62-turbo-dev libpng-dev libssl-dev qt6-base-dev qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libgl-dev xdg-utils
+RUN_PACKAGES = cmake g++ make ninja-build pkg-config libjpeg62-turbo-dev libpng-dev libssl-dev qt6-base-dev qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libgl-dev xdg-utils
 TEST_PACKAGES = xvfb xauth xclip xdotool x11-utils dbus openbox imagemagick desktop-file-utils libglib2.0-bin \
   sway xwayland wl-clipboard wtype grim
 # Building the Debian package, and the checks `make test` runs on it.
@@ -29,10 +33,34 @@ DEB_PACKAGES = build-essential dpkg-dev debhelper lintian appstream man-db deskt
 BENCH_PACKAGES = ripgrep libvips-tools coreutils
 # Generated benchmark data (about 1.3 GB), made once and reused.
 BENCH_DATA ?= $(BUILD_DIR)/bench-data
+SANITIZE_DIR ?= build-sanitize
+PORTABLE_DIR ?= build-portable
+ARM64_DIR ?= build-arm64
+# The cross compiler, the emulator, and Qt and OpenSSL built for arm64,
+# from Debian's arm64 architecture beside the machine's own.
+ARM64_PACKAGES = g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libssl-dev:arm64
 
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build install install-menu deps test-deps bench-deps deb-deps screenshot bench deb clean
+# Configures a build folder with Ninja when it is installed (the set-up
+# installs it), which keeps both cores busy to the end of a build; a folder
+# keeps the generator it was first made with.
+CONFIGURE = CMAKE_GENERATOR="$${CMAKE_GENERATOR:-$$(command -v ninja >/dev/null && echo Ninja || echo 'Unix Makefiles')}" \
+  cmake -S .
+
+# Installs those of the packages named that are missing; another install
+# running on the machine is waited for.
+define install_missing
+@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+if [ -n "$$missing" ]; then \
+  echo "Installing: $$missing"; \
+  $(SUDO) apt-get -o DPkg::Lock::Timeout=600 update -qq && \
+  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $$missing; \
+fi
+endef
+
+.PHONY: run test build install install-menu deps test-deps bench-deps arm64-deps deb-deps screenshot bench deb \
+  sanitize test-portable test-arm64 clean
 
 run: deps install
 	@if [ -z "$$DISPLAY" ]; then \
@@ -45,35 +73,25 @@ test: deps test-deps build deb
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 deps:
-	@missing=$$(for p in $(RUN_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing: $$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,$(RUN_PACKAGES))
 
 test-deps:
-	@missing=$$(for p in $(TEST_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing: $$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,$(TEST_PACKAGES))
 
 deb-deps:
-	@missing=$$(for p in $(DEB_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing: $$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,$(DEB_PACKAGES))
 
 bench-deps:
-	@missing=$$(for p in $(BENCH_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing: $$missing"; \
-	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,$(BENCH_PACKAGES))
+
+arm64-deps:
+	@dpkg --print-foreign-architectures | grep -qx arm64 || { \
+	  echo "Adding the arm64 architecture"; \
+	  $(SUDO) dpkg --add-architecture arm64 && $(SUDO) apt-get -o DPkg::Lock::Timeout=600 update -qq; }
+	$(call install_missing,$(ARM64_PACKAGES))
 
 build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The starter files go in only where none exist: never over the user's own.
@@ -100,7 +118,7 @@ screenshot: deps test-deps build
 # files, then the link check against a local server. The other bench_*
 # programs time single areas and run by hand.
 bench: deps bench-deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_suite bench_transfer bench_links tagvane
 	@status=0; \
 	$(BUILD_DIR)/bench/bench_suite "$(BENCH_DATA)" "$(CURDIR)" || status=1; \
@@ -120,5 +138,31 @@ deb: deps deb-deps
 	  { tail -40 ../build.log; exit 1; }
 	@ls $(BUILD_DIR)/deb/*.deb
 
+# Every test, the end-to-end ones included, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer: any report ends its test with a failure.
+sanitize: deps test-deps
+	$(CONFIGURE) -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAGVANE_SANITIZE=address,undefined
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ctest --output-on-failure -j $(JOBS)
+
+# Every test with the portable forms alone (no x86-64 vector code), as
+# other architectures build them.
+test-portable: deps test-deps
+	$(CONFIGURE) -B $(PORTABLE_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAGVANE_VECTOR_PATHS=OFF
+	cmake --build $(PORTABLE_DIR) -j $(JOBS)
+	cd $(PORTABLE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The core library and its tests cross-built for 64-bit ARM and run under
+# qemu-user. Adds Debian's arm64 architecture to the machine's packages.
+test-arm64: arm64-deps
+	$(CONFIGURE) -B $(ARM64_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAGVANE_CORE_ONLY=ON \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/arm64-linux.cmake
+	cmake --build $(ARM64_DIR) -j $(JOBS)
+	cd $(ARM64_DIR) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PORTABLE_DIR) $(ARM64_DIR)

@@ -1,7 +1,6 @@
 #include "settings/Settings.h"
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 
 #include "settings/SettingKeys.h"
@@ -141,20 +140,6 @@ std::string ColorToText(Color color) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
   return text;
-}
-
-int ReadWholeNumber(std::string_view text, int fallback) {
-  std::string_view body = text;
-  // from_chars takes a minus sign but no plus sign.
-  if (!body.empty() && body.front() == '+') {
-    body.remove_prefix(1);
-    if (body.empty() || body.front() == '-') return fallback;
-  }
-  int value = 0;
-  const char* end = body.data() + body.size();
-  const auto [ptr, ec] = std::from_chars(body.data(), end, value);
-  if (ec != std::errc() || ptr != end) return fallback;
-  return value;
 }
 
 bool SettingLineWins(std::string_view candidate, std::string_view current) {

@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "store/LineList.h"
+// The sizes are whole numbers read by ReadWholeNumber, the store's reader
+// of the visit counts.
+#include "store/WholeNumber.h"
 
 // red + 256 * green + 65536 * blue
 using Color = std::uint32_t;
@@ -51,10 +54,6 @@ struct Settings {
 Color TextToColor(std::string_view text);
 // "#RRGGBB" with upper-case digits; the top byte is ignored.
 std::string ColorToText(Color color);
-
-// A whole number as settings store it: optional sign and decimal digits that
-// fit in 32 bits, nothing else (no spaces); anything else gives `fallback`.
-int ReadWholeNumber(std::string_view text, int fallback);
 
 // Among lines with the same settings key, whether `candidate` wins over
 // `current`: the later DateM (compared as text) wins, then the greater line

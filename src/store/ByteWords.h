@@ -1,15 +1,43 @@
 #pragma once
 // Text scanned eight bytes at a time: one load, a few operations, a word.
+//
+// Every eight-byte load and store of text goes through here. A word holds
+// its first byte in its lowest bits on every machine (bytes are swapped on
+// a big-endian one), so that the place of a mark, a shift towards the end
+// of the text and a hash of the bytes are the same everywhere.
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-// The eight bytes at `p`, the first in the lowest bits on this machine.
+// A word as this machine holds eight bytes read from memory, put in the
+// order a little-endian machine holds them; the same swap turns it back.
+inline std::uint64_t LittleEndian(std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(word);
+  return word;
+}
+
+// The eight bytes at `p`, the first in the lowest bits.
 inline std::uint64_t LoadWord(const char* p) {
   std::uint64_t word;
   std::memcpy(&word, p, sizeof word);
-  return word;
+  return LittleEndian(word);
+}
+
+// The `n` bytes at `p` (fewer than eight), the first in the lowest bits,
+// zeros above them.
+inline std::uint64_t LoadPartialWord(const char* p, size_t n) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, p, n);
+  return LoadWord(reinterpret_cast<const char*>(bytes));
+}
+
+// Writes `word` as eight bytes at `p`, its lowest bits first.
+inline void StoreWord(char* p, std::uint64_t word) {
+  word = LittleEndian(word);
+  std::memcpy(p, &word, sizeof word);
 }
 
 // The bytes of `word` equal to `c`, each marked by its top bit and nothing
@@ -20,11 +48,18 @@ inline std::uint64_t BytesEqual(std::uint64_t word, char c) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
+// The bytes of `word` beyond ASCII, each marked by its top bit.
+inline std::uint64_t BytesBeyondAscii(std::uint64_t word) { return word & 0x8080808080808080ULL; }
+
+// The place (0 to 7) of the first byte a mark of `marks` falls in, `marks`
+// not zero.
+inline size_t FirstMarked(std::uint64_t marks) { return static_cast<size_t>(std::countr_zero(marks)) / 8; }
+
 // Whether every byte of `text` is ASCII: a top bit set marks one beyond.
 inline bool IsAsciiText(std::string_view text) {
   std::uint64_t any = 0;
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) any |= LoadWord(text.data() + i);
   for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
-  return (any & 0x8080808080808080ULL) == 0;
+  return BytesBeyondAscii(any) == 0;
 }

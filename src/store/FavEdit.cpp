@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "settings/Settings.h"
 #include "store/FavRecord.h"
+#include "store/WholeNumber.h"
 
 std::string NewFavLine(std::string_view path, std::string_view tag, std::string_view now) {
   return JoinFavLine(FavRecord{std::string(path), std::string(tag), "0", std::string(now), std::string(now)});

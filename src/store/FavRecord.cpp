@@ -1,6 +1,5 @@
 #include "store/FavRecord.h"
 
-#include <bit>
 #include <cstdint>
 #include <ctime>
 
@@ -19,12 +18,10 @@ std::array<std::string_view, 5> SplitFavFields(std::string_view line) {
   const char* p = line.data();
   const size_t n = line.size();
   size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= n && found < carets.size(); i += 8) {
-      for (uint64_t hits = BytesEqual(LoadWord(p + i), kCaret); hits != 0 && found < carets.size();
-           hits &= hits - 1)
-        carets[found++] = i + static_cast<size_t>(std::countr_zero(hits) / 8);
-    }
+  for (; i + 8 <= n && found < carets.size(); i += 8) {
+    for (uint64_t hits = BytesEqual(LoadWord(p + i), kCaret); hits != 0 && found < carets.size();
+         hits &= hits - 1)
+      carets[found++] = i + FirstMarked(hits);
   }
   for (; i < n && found < carets.size(); ++i)
     if (p[i] == kCaret) carets[found++] = i;

@@ -2,7 +2,11 @@
 
 #include <cstdint>
 
-#if defined(__x86_64__)
+#include "store/ByteWords.h"
+#include "store/CpuFeatures.h"
+#include "store/TextCase.h"
+
+#if TAGVANE_X86_VECTORS
 #include <immintrin.h>
 #endif
 
@@ -30,7 +34,24 @@ size_t FindPlain(const char* h, size_t n, std::string_view needle, size_t from) 
   return npos;
 }
 
-#if defined(__x86_64__)
+// Eight places a step, in any build: the words of first bytes and of last
+// bytes m - 1 further on, folded, marked where they hold the needle's first
+// and last byte; only places marked in both are compared whole.
+size_t FindWords(const char* h, size_t n, std::string_view needle) {
+  const size_t m = needle.size();
+  size_t i = 0;
+  for (; i + m - 1 + 8 <= n; i += 8) {
+    std::uint64_t marks = BytesEqual(FoldAsciiWord(LoadWord(h + i)), needle[0]) &
+                          BytesEqual(FoldAsciiWord(LoadWord(h + i + m - 1)), needle[m - 1]);
+    for (; marks != 0; marks &= marks - 1) {
+      const size_t at = i + FirstMarked(marks);
+      if (MiddleMatches(h + at, needle)) return at;
+    }
+  }
+  return FindPlain(h, n, needle, i);
+}
+
+#if TAGVANE_X86_VECTORS
 // The places of the 64 starting at p whose first and last bytes are the
 // needle's (of length m), in either case.
 __attribute__((target("avx512bw"))) inline std::uint64_t Candidates64(const char* p, size_t m, __m512i first,
@@ -146,44 +167,42 @@ size_t FindSse2(const char* h, size_t n, std::string_view needle) {
   return FindPlain(h, n, needle, i);
 }
 
+#endif
+
 using Finder = size_t (*)(const char*, size_t, std::string_view);
 
+// The widest form this processor runs.
 Finder PickFinder() {
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512bw")) return FindAvx512;
-  if (__builtin_cpu_supports("avx2")) return FindAvx2;
+#if TAGVANE_X86_VECTORS
+  if (Cpu().avx512bw) return FindAvx512;
+  if (Cpu().avx2) return FindAvx2;
   return FindSse2;
-}
+#else
+  return FindWords;
 #endif
+}
 
 }  // namespace
 
 size_t FindFolded(std::string_view haystack, std::string_view needle) {
   if (needle.empty() || haystack.size() < needle.size()) return npos;
-#if defined(__x86_64__)
   static const Finder finder = PickFinder();
   return finder(haystack.data(), haystack.size(), needle);
-#else
-  return FindPlain(haystack.data(), haystack.size(), needle, 0);
-#endif
 }
 
 bool ProcessorRuns(FoldedReads reads) {
-#if defined(__x86_64__)
-  __builtin_cpu_init();
   switch (reads) {
     case FoldedReads::OneByOne:
-    case FoldedReads::By16:
+    case FoldedReads::By8:
       return true;
+    case FoldedReads::By16:
+      return Cpu().sse2;
     case FoldedReads::By32:
-      return __builtin_cpu_supports("avx2");
+      return Cpu().avx2;
     case FoldedReads::By64:
-      return __builtin_cpu_supports("avx512bw");
+      return Cpu().avx512bw;
   }
   return false;
-#else
-  return reads == FoldedReads::OneByOne;
-#endif
 }
 
 size_t FindFoldedAs(FoldedReads reads, std::string_view haystack, std::string_view needle) {
@@ -191,7 +210,9 @@ size_t FindFoldedAs(FoldedReads reads, std::string_view haystack, std::string_vi
   switch (reads) {
     case FoldedReads::OneByOne:
       return FindPlain(haystack.data(), haystack.size(), needle, 0);
-#if defined(__x86_64__)
+    case FoldedReads::By8:
+      return FindWords(haystack.data(), haystack.size(), needle);
+#if TAGVANE_X86_VECTORS
     case FoldedReads::By16:
       return FindSse2(haystack.data(), haystack.size(), needle);
     case FoldedReads::By32:

@@ -11,9 +11,10 @@
 // upper-cased already) and is not empty.
 size_t FindFolded(std::string_view haystack, std::string_view needle);
 
-// The ways the search reads the bytes: one at a time, or 16, 32 or 64 at
-// once. FindFolded takes the widest this processor runs; each must give the
-// same answer, which tests check through FindFoldedAs.
-enum class FoldedReads { OneByOne, By16, By32, By64 };
+// The ways the search reads the bytes: one at a time, eight at once in a
+// word (the portable form), or 16, 32 or 64 at once in vectors (x86-64).
+// FindFolded takes the widest this processor runs (store/CpuFeatures.h);
+// each must give the same answer, which tests check through FindFoldedAs.
+enum class FoldedReads { OneByOne, By8, By16, By32, By64 };
 bool ProcessorRuns(FoldedReads reads);
 size_t FindFoldedAs(FoldedReads reads, std::string_view haystack, std::string_view needle);

@@ -1,12 +1,14 @@
 #include "store/LineStore.h"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
 
 #include "store/ByteWords.h"
+#include "store/CpuFeatures.h"
 #include "store/TextCase.h"
 
-#if defined(__x86_64__)
+#if TAGVANE_X86_VECTORS
 #include <immintrin.h>
 #endif
 
@@ -28,7 +30,39 @@ LineScan ScanLineTail(const char* p, const char* end, unsigned high) {
   return {p, high != 0};
 }
 
-#if defined(__x86_64__)
+size_t CountLineEndsTail(const char* p, const char* end) {
+  size_t count = 0;
+  for (; p < end; ++p) count += (*p == '\n' || *p == '\r') ? 1 : 0;
+  return count;
+}
+
+// Eight bytes a step, in any build.
+LineScan ScanLineWords(const char* p, const char* end) {
+  std::uint64_t high = 0;
+  for (; end - p >= 8; p += 8) {
+    const std::uint64_t word = LoadWord(p);
+    const std::uint64_t ends = BytesEqual(word, '\n') | BytesEqual(word, '\r');
+    if (ends != 0) {
+      const size_t at = FirstMarked(ends);
+      const std::uint64_t before =
+          at == 0 ? 0 : BytesBeyondAscii(word) & (~std::uint64_t{0} >> (64 - 8 * at));
+      return {p + at, (high | before) != 0};
+    }
+    high |= BytesBeyondAscii(word);
+  }
+  return ScanLineTail(p, end, high != 0 ? 0x80u : 0u);
+}
+
+size_t CountLineEndsWords(const char* p, const char* end) {
+  size_t count = 0;
+  for (; end - p >= 8; p += 8) {
+    const std::uint64_t word = LoadWord(p);
+    count += static_cast<size_t>(std::popcount(BytesEqual(word, '\n') | BytesEqual(word, '\r')));
+  }
+  return count + CountLineEndsTail(p, end);
+}
+
+#if TAGVANE_X86_VECTORS
 __attribute__((target("avx2"))) LineScan ScanLineAvx2(const char* p, const char* end) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
@@ -58,43 +92,25 @@ __attribute__((target("avx2"))) size_t CountLineEndsAvx2(const char* p, const ch
     count += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(
         _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr))))));
   }
-  for (; p < end; ++p) count += (*p == '\n' || *p == '\r') ? 1 : 0;
-  return count;
+  return count + CountLineEndsTail(p, end);
 }
 #endif
-
-LineScan ScanLinePlain(const char* p, const char* end) { return ScanLineTail(p, end, 0); }
-
-size_t CountLineEndsPlain(const char* p, const char* end) {
-  size_t count = 0;
-  for (; p < end; ++p) count += (*p == '\n' || *p == '\r') ? 1 : 0;
-  return count;
-}
-
-bool HasAvx2() {
-#if defined(__x86_64__)
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
-}
 
 LineScan ScanLine(const char* p, const char* end) {
-#if defined(__x86_64__)
-  static const bool avx2 = HasAvx2();
+#if TAGVANE_X86_VECTORS
+  static const bool avx2 = Cpu().avx2;
   if (avx2) return ScanLineAvx2(p, end);
 #endif
-  return ScanLinePlain(p, end);
+  return ScanLineWords(p, end);
 }
 
 // At least the number of lines: every LF and CR, a CR LF counted twice.
 size_t CountLineEnds(const char* p, const char* end) {
-#if defined(__x86_64__)
-  static const bool avx2 = HasAvx2();
+#if TAGVANE_X86_VECTORS
+  static const bool avx2 = Cpu().avx2;
   if (avx2) return CountLineEndsAvx2(p, end);
 #endif
-  return CountLineEndsPlain(p, end);
+  return CountLineEndsWords(p, end);
 }
 
 // Whether `upper` is `text` with a..z folded and nothing else changed.
@@ -192,8 +208,7 @@ std::string_view LineStore::upper(LineId id) const {
 
 namespace {
 inline std::uint64_t Word(const char* p, bool fold) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
+  const std::uint64_t word = LoadWord(p);
   return fold ? FoldAsciiWord(word) : word;
 }
 inline std::uint64_t Mix(std::uint64_t h, std::uint64_t word) {
@@ -224,8 +239,7 @@ std::uint32_t LineStore::HashOf(std::string_view text, bool fold) {
     if (n >= 8) {
       a = Mix(a, Word(p + n - 8, fold));
     } else {
-      std::uint64_t tail = 0;
-      std::memcpy(&tail, p + i, n - i);
+      const std::uint64_t tail = LoadPartialWord(p + i, n - i);
       a = Mix(a, fold ? FoldAsciiWord(tail) : tail);
     }
   }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstring>
 
+#include "store/ByteWords.h"
+
 namespace {
 constexpr std::string_view kZeroWidthNoBreak = "\xEF\xBB\xBF";  // U+FEFF
 
@@ -109,11 +111,9 @@ bool UpperInOnePass(std::string_view text, std::string& out) {
   for (size_t i = 0; i < n;) {
     if (out.size() - w < 8) out.resize(out.size() * 2);
     if (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        word = FoldAsciiWord(word);
-        std::memcpy(out.data() + w, &word, 8);
+      const std::uint64_t word = LoadWord(p + i);
+      if (BytesBeyondAscii(word) == 0) {
+        StoreWord(out.data() + w, FoldAsciiWord(word));
         i += 8;
         w += 8;
         continue;

@@ -1,8 +1,8 @@
 #include "transfer/DateText.h"
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
+
+#include "store/ByteWords.h"
 
 namespace {
 constexpr std::time_t kEarliestBookmark = 631152000;  // 1990-01-01 00:00:00 UTC
@@ -10,14 +10,6 @@ constexpr std::time_t kOneDay = 24 * 60 * 60;
 constexpr int64_t kLargestSeconds = 100000000000;          // 1e11 s: year 5138
 constexpr int64_t kLargestMilliseconds = 100000000000000;  // 1e14 ms
 constexpr size_t kMostDigits = 18;                         // fits int64_t
-
-// Eight bytes of `text` from `at`, the first in the lowest bits.
-uint64_t LittleEndianWord(std::string_view text, size_t at) {
-  uint64_t word;
-  std::memcpy(&word, text.data() + at, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
 
 // Whether all eight bytes of `word` are the digits 0–9.
 bool EightDigits(uint64_t word) {
@@ -149,8 +141,8 @@ bool DateTextReader::read(std::string_view text, std::time_t* result) {
   constexpr uint64_t kDateSeparators = 0x0000FF0000FF0000ULL;  // "yy.mm.dd"
   constexpr uint64_t kTimeSeparators = 0x00FF0000FF0000FFULL;  // " hh:mm:s"
   constexpr uint64_t kZeros = 0x3030303030303030ULL;
-  const uint64_t date = LittleEndianWord(text, 0);
-  const uint64_t time = LittleEndianWord(text, 8);
+  const uint64_t date = LoadWord(text.data());
+  const uint64_t time = LoadWord(text.data() + 8);
   if ((date & kDateSeparators) != (0x00002E00002E0000ULL) ||
       (time & kTimeSeparators) != 0x003A00003A000020ULL)
     return false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -182,16 +181,14 @@ std::string_view MarkupReference(char c) {
 // that zeros, which match none, take the place of the bytes before them.
 size_t FindMarkupCharacter(std::string_view text, size_t from, size_t end) {
   size_t i = from;
-  if constexpr (std::endian::native == std::endian::little) {
-    const auto firstHit = [](uint64_t w) {
-      const uint64_t hits = BytesEqual(w, '&') | BytesEqual(w, '<') | BytesEqual(w, '>') | BytesEqual(w, '"');
-      return hits == 0 ? size_t{8} : static_cast<size_t>(std::countr_zero(hits) / 8);
-    };
-    for (; i + 8 <= end; i += 8)
-      if (const size_t at = firstHit(LoadWord(text.data() + i)); at < 8) return i + at;
-    if (i < end && end >= 8)
-      return std::min(i + firstHit(LoadWord(text.data() + end - 8) >> (8 * (8 - (end - i)))), end);
-  }
+  const auto firstHit = [](uint64_t w) {
+    const uint64_t hits = BytesEqual(w, '&') | BytesEqual(w, '<') | BytesEqual(w, '>') | BytesEqual(w, '"');
+    return hits == 0 ? size_t{8} : FirstMarked(hits);
+  };
+  for (; i + 8 <= end; i += 8)
+    if (const size_t at = firstHit(LoadWord(text.data() + i)); at < 8) return i + at;
+  if (i < end && end >= 8)
+    return std::min(i + firstHit(LoadWord(text.data() + end - 8) >> (8 * (8 - (end - i)))), end);
   for (; i < end; ++i)
     if (text[i] == '&' || text[i] == '<' || text[i] == '>' || text[i] == '"') return i;
   return end;

@@ -1,7 +1,5 @@
 #include "widgets/AsciiText.h"
 
-#include <immintrin.h>
-
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,11 +13,17 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "store/ByteWords.h"
+#include "store/CpuFeatures.h"
+
+#if TAGVANE_X86_VECTORS
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -276,6 +280,7 @@ void BlendRowPlain(std::uint32_t* row, const std::uint8_t* cover, int n, std::ui
   }
 }
 
+#if TAGVANE_X86_VECTORS
 // Each 16-bit x times a / 255, rounded as ByteMul rounds it.
 __attribute__((target("avx2"))) inline __m256i Mul(__m256i x, __m256i a) {
   const __m256i t = _mm256_mullo_epi16(x, a);
@@ -296,8 +301,7 @@ __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* row, const std:
 
   int x = 0;
   for (; x + 8 <= n; x += 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, cover + x, sizeof eight);
+    const std::uint64_t eight = LoadWord(reinterpret_cast<const char*>(cover + x));
     if (eight == 0) continue;
     // Each pixel's coverage in its four channels.
     const __m256i a32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
@@ -314,12 +318,15 @@ __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* row, const std:
   }
   BlendRowPlain(row + x, cover + x, n - x, pen);
 }
+#endif
 
 using BlendRow = void (*)(std::uint32_t*, const std::uint8_t*, int, std::uint32_t);
 
 BlendRow ChooseBlendRow() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? BlendRowAvx2 : BlendRowPlain;
+#if TAGVANE_X86_VECTORS
+  if (Cpu().avx2) return BlendRowAvx2;
+#endif
+  return BlendRowPlain;
 }
 
 struct Pixels {

@@ -92,31 +92,34 @@ void TestLineSearch::findFolded() {
 
 // Every length of line and every place of the text in it, for each way of
 // reading that this processor runs: the ends of lines are where blocks are
-// cut short.
+// cut short. Around the text, a letter, or a byte beyond ASCII that is the
+// text's first letter with the top bit set, which no way may fold to it.
 void TestLineSearch::findFoldedAtEveryPlace() {
   for (const FoldedReads reads :
-       {FoldedReads::OneByOne, FoldedReads::By16, FoldedReads::By32, FoldedReads::By64}) {
+       {FoldedReads::OneByOne, FoldedReads::By8, FoldedReads::By16, FoldedReads::By32, FoldedReads::By64}) {
     if (!ProcessorRuns(reads)) continue;
-    for (const std::string needle : {"K", "KE", "KERNEL", "KERNEL-PANIC-AT-BOOT"}) {
-      for (size_t length = needle.size(); length <= 200; ++length) {
-        for (size_t at = 0; at + needle.size() <= length; ++at) {
-          std::string haystack(length, 'e');
-          std::string lower = needle;
-          for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-          haystack.replace(at, needle.size(), at % 2 ? lower : needle);
-          if (FindFoldedAs(reads, haystack, needle) != at)
-            QFAIL(qPrintable(QStringLiteral("%1 bytes, %2 at %3, reads %4")
-                                 .arg(length)
-                                 .arg(QString::fromStdString(needle))
-                                 .arg(at)
-                                 .arg(static_cast<int>(reads))));
+    for (const char filler : {'e', '\xCB'}) {
+      for (const std::string needle : {"K", "KE", "KERNEL", "KERNEL-PANIC-AT-BOOT"}) {
+        for (size_t length = needle.size(); length <= 200; ++length) {
+          for (size_t at = 0; at + needle.size() <= length; ++at) {
+            std::string haystack(length, filler);
+            std::string lower = needle;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            haystack.replace(at, needle.size(), at % 2 ? lower : needle);
+            if (FindFoldedAs(reads, haystack, needle) != at)
+              QFAIL(qPrintable(QStringLiteral("%1 bytes, %2 at %3, reads %4")
+                                   .arg(length)
+                                   .arg(QString::fromStdString(needle))
+                                   .arg(at)
+                                   .arg(static_cast<int>(reads))));
+          }
+          // Only the start of the text in the last place.
+          std::string cut(length, filler);
+          cut.replace(length - 1, 1, needle.substr(0, 1));
+          if (needle.size() > 1 && FindFoldedAs(reads, cut, needle) != std::string_view::npos)
+            QFAIL(qPrintable(
+                QStringLiteral("%1 bytes, cut %2").arg(length).arg(QString::fromStdString(needle))));
         }
-        // Only the start of the text in the last place.
-        std::string cut(length, 'e');
-        cut.replace(length - 1, 1, needle.substr(0, 1));
-        if (needle.size() > 1 && FindFoldedAs(reads, cut, needle) != std::string_view::npos)
-          QFAIL(
-              qPrintable(QStringLiteral("%1 bytes, cut %2").arg(length).arg(QString::fromStdString(needle))));
       }
     }
   }

@@ -171,14 +171,22 @@ class TForm1 : public QWidget {
   void dock(QWidget* child, Dock dock) { layout_.add(child, dock); }
   void relayoutAll();
 
-  // Event handlers. Those whose behaviour comes later do nothing yet.
+  // Event handlers, each handing the event to the code of its area.
+  // Starts with empty lists.
   void FormCreate();
+  // Stops watching links.txt and the timers and empties the lists; every
+  // change was saved when it was made.
   void FormClose();
   // Sees every key press before the focused box, which still receives it.
   void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  // The start sequence (app/ui/StartUp.h), on the first tick.
   void TimerStartTimer();
+  // A web address copied anywhere becomes a bookmark (clipboard/ui/ClipOps.h).
   void TimerClipTimer();
+  // The search box's underline, the hot corner and staying on top
+  // (app/ui/WindowChrome.h).
   void TimerResizeTimer();
+  // Restyles the whole window from the settings (settings/ui/Theme.h).
   void ButtonThemeClick();
 
  protected:

@@ -51,12 +51,12 @@ void ButtonThemeClick(TForm1& form) {
   const int W = form.width();
   const int H = form.height();
 
-  // 1. Metrics.
+  // The units every size below is measured in, from the window's size.
   Metrics m = ComputeUnits(W, H, s.FontSize, s.SizeTop);
   const int ux = m.UnitX;
   const int uy = m.UnitY;
 
-  // 2. Window font and background.
+  // Window font and background.
   QFont windowFont(QString::fromStdString(s.FontName));
   if (m.FontHeight > 0) windowFont.setPixelSize(m.FontHeight);
   form.setFont(windowFont);
@@ -70,12 +70,12 @@ void ButtonThemeClick(TForm1& form) {
   form.setPalette(palette);
   form.setAutoFillBackground(true);
 
-  // 3. Title bar.
+  // Title bar.
   const int T = m.TitleHeight;
   SetHeight(form.PanelTop, T);
   form.PanelTop->setTextColor(ToQColor(s.ColorTopText));
 
-  // 4. Title-bar buttons on the left: F5, F6, F7.
+  // Title-bar buttons on the left: F5, F6, F7.
   form.PanelTop->reorderDocked(
       {form.PanelShowDirs, form.PanelShowSettings, form.PanelShowText, form.PanelMinimize});
   struct LeftButton {
@@ -91,20 +91,22 @@ void ButtonThemeClick(TForm1& form) {
     b.panel->setToolTip(b.tip);
   }
 
-  // 5. On the right, from left to right: "?", "+", and close at the edge.
+  // Title-bar buttons on the right, from left to right: "?", "+", and close
+  // at the edge.
   form.PanelTop->reorderDocked({form.PanelClose, form.PanelResize, form.PanelAbout});
   for (Panel* p : {form.PanelAbout, form.PanelResize, form.PanelClose}) SetWidth(p, RoundHalfEven(1.5 * ux));
 
-  // 6. The popup toggle is reached with F12 only.
+  // The popup toggle is reached with F12 only.
   SetWidth(form.PanelMinimize, 2 * ux);
   form.PanelMinimize->setCaption(QStringLiteral("↓ [F12]"));
   form.PanelMinimize->hide();
 
-  // 7.
+  // The arrow at the right of the sort header, to the first row (a right
+  // click: the last).
   form.PanelF6->setCaption(QStringLiteral("↑"));
   SetWidth(form.PanelF6, T);
 
-  // 8. Search bar.
+  // Search bar.
   SetHeight(form.PanelSearch, RoundHalfEven(s.SizeTop * 1.4 * H / 1000.0));
   SetHeight(form.PanelSearchLT, RoundHalfEven(0.3 * uy));
   SetFontPixels(form.MemoSearch, m.FontHeight + 2);
@@ -113,7 +115,7 @@ void ButtonThemeClick(TForm1& form) {
   SetWidth(form.PanelSearchResults, 8 * ux);
   SetHeight(form.PanelSearchResultsLB, RoundHalfEven(0.2 * uy));
 
-  // 9. Sort header.
+  // Sort header.
   SetHeight(form.PanelSortMenu, uy);
   SetWidth(form.PanelCompareFavPath, 21 * ux);
   SetWidth(form.PanelCompareFavTag, 9 * ux);
@@ -121,16 +123,16 @@ void ButtonThemeClick(TForm1& form) {
   SetWidth(form.PanelCompareFavDateA, 5 * ux);
   SetWidth(form.PanelCompareFavDateM, 5 * ux);
 
-  // 10. Drawing surfaces.
+  // Drawing surfaces.
   form.ImageViewer->setImageSize(W, H);
   form.ImageSearch->setImageSize(43 * ux, 24 * uy);
   SetHeight(form.PanelBottom, RoundHalfEven(0.2 * uy));
 
-  // 11.
+  // The popup below the title bar (F12).
   form.PanelPopup->setGeometry(0, T, std::max(4 * ux, 0), std::max(12 * uy, 0));
   form.PanelPopup->setBackground(Qt::black);
 
-  // 12. Explorer over the right part of the window.
+  // Explorer over the right part of the window.
   const int filesWidth = RoundHalfEven(0.64 * W);
   form.PanelFiles->setGeometry(W - filesWidth, 0, filesWidth, H);
   form.ImageFiles->setImageSize(filesWidth, H);
@@ -138,7 +140,7 @@ void ButtonThemeClick(TForm1& form) {
   form.PanelFilesDir->setTextColor(ToQColor(s.ColorFolder));
   SetHeight(form.PanelFilesTop, uy);
 
-  // 13. Explorer toolbar.
+  // Explorer toolbar.
   SetWidth(form.PanelFilesClose, 2 * ux);
   struct ToolButton {
     Panel* panel;
@@ -152,7 +154,7 @@ void ButtonThemeClick(TForm1& form) {
     b.panel->setCaption(Tr(form, b.key));
   }
 
-  // 14. Explorer action bar.
+  // Explorer action bar.
   form.PanelFilesBottom->setBackground(Qt::black);
   SetWidth(form.PanelFilesToBookmarks, RoundHalfEven(5.6 * ux));
   form.PanelFilesToBookmarks->setCaption(Tr(form, "add-to-bookmarks"));
@@ -163,12 +165,12 @@ void ButtonThemeClick(TForm1& form) {
   form.PanelImgResize->setCaption(Tr(form, "resize"));
   form.MemoRenameFile->setLineBreaksAllowed(false);
 
-  // 15-16. Row metrics from the list font.
+  // Row metrics from the list font.
   const int textHeight = QFontMetrics(windowFont).height();
   ComputeRowMetrics(m, H, textHeight, s.SizeRow);
   state.metrics = m;
 
-  // 17. Bookmark editor.
+  // Bookmark editor.
   form.PanelInfo->setBackground(Qt::black);
   form.PanelInfo->resize(form.ImageSearch->width(), std::max(RoundHalfEven(5.45 * m.RowHeight), 0));
   form.PanelInfo->setTextColor(ToQColor(s.ColorMainText));
@@ -179,7 +181,7 @@ void ButtonThemeClick(TForm1& form) {
   SetHeight(form.PanelDelLine, RoundHalfEven(1.45 * m.RowHeight));
   form.PanelDelLine->setCaption(Tr(form, "delete-link"));
 
-  // 18. Text viewer.
+  // Text viewer.
   form.PanelTextViewer->setBackground(ToQColor(s.ColorMain));
   SetHeight(form.PanelTextViewerTop, T);
   form.PanelTextViewerTop->setBackground(ToQColor(s.ColorMain));
@@ -188,7 +190,7 @@ void ButtonThemeClick(TForm1& form) {
   SetWidth(form.PanelTextClose, RoundHalfEven(1.5 * ux));
   form.MemoTextViewer->setColors(ToQColor(s.ColorMainText), ToQColor(s.ColorMain));
 
-  // 19. Help panel.
+  // Help panel.
   form.PanelMessage->setBackground(ToQColor(s.ColorMain));
   form.MemoMessage->setColors(ToQColor(s.ColorMainText), ToQColor(s.ColorMain));
   SetWidth(form.PanelEmpty3, RoundHalfEven(0.5 * ux));
