@@ -1,5 +1,7 @@
 #include "explorer/ExplorerNav.h"
 
+#include <algorithm>
+
 #include "explorer/FileInfo.h"
 #include "explorer/FileTime.h"
 #include "explorer/SizeText.h"
@@ -36,8 +38,30 @@ std::optional<ListRequest> UpListing(std::string_view explorerPath, std::string_
   return ListRequest{std::string(parent), std::string(current)};
 }
 
+namespace {
+
+// A name may hold right-to-left text or a direction override (U+202E);
+// drawn as one line with the size and age, it would reverse them too. The
+// name goes between a first-strong isolate and its closing mark, which
+// also ends any embedding or override left open inside. Plain ASCII names,
+// nearly all of them, need neither.
+void AppendIsolated(std::string& text, std::string_view name) {
+  const bool ascii =
+      std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    text += name;
+    return;
+  }
+  text += "\u2068";
+  text += name;
+  text += "\u2069";
+}
+
+}  // namespace
+
 std::string FileRowText(const FileFields& row, std::int64_t nowMs) {
-  std::string text(NamePart(row.Path));
+  std::string text;
+  AppendIsolated(text, NamePart(row.Path));
   text += "   |   ";
   if (!IsFolderSize(row.Size)) text += SizeText(ReadFileNumber(row.Size)) + "   |   ";
   text += std::to_string(WholeDaysBetween(nowMs, ReadFileNumber(row.Time))) + " days";

@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -115,6 +116,23 @@ void SplitRedirect(const std::string& value, std::string& from, std::string& to)
   to = value.substr(star + 1);
 }
 
+// A colour the window can be drawn with: the value when TextToColor reads
+// it fully ("#" and hexadecimal digits), else the colour the starter file
+// gives the key. A missing or mistyped colour line would otherwise paint
+// white or black text on a white or black window, with no way back but an
+// editor.
+Color ReadColor(std::string_view text, Color fallback) {
+  if (text.size() < 2 || text.front() != '#') return fallback;
+  for (size_t pos = 1; pos < text.size() && pos < 7; ++pos)
+    if (HexDigit(text[pos]) < 0) return fallback;
+  return TextToColor(text);
+}
+
+// A size setting held to what a screen can show; the line keeps its text.
+int ReadSize(const std::string& text, int fallback, SizeRange range) {
+  return std::clamp(ReadWholeNumber(text, fallback), range.min, range.max);
+}
+
 }  // namespace
 
 Color TextToColor(std::string_view text) {
@@ -163,14 +181,14 @@ Settings ReadSettings(const LineList& FavList, const std::function<bool(const st
   const std::array<std::string, kKeyCount> value = LastValues(FavList);
   Settings s;
 
-  s.ColorFolder = TextToColor(value[kColorFolder]);
-  s.ColorLine = TextToColor(value[kColorLine]);
-  s.ColorRow = TextToColor(value[kColorRow]);
-  s.ColorMain = TextToColor(value[kColorMain]);
-  s.ColorMainText = TextToColor(value[kColorMainText]);
-  s.ColorTag = TextToColor(value[kColorTag]);
-  s.ColorNumber = TextToColor(value[kColorNumber]);
-  s.ColorTopText = TextToColor(value[kColorTopText]);
+  s.ColorFolder = ReadColor(value[kColorFolder], TextToColor("#E8C46A"));
+  s.ColorLine = ReadColor(value[kColorLine], TextToColor("#4E5A75"));
+  s.ColorRow = ReadColor(value[kColorRow], TextToColor("#2B2D30"));
+  s.ColorMain = ReadColor(value[kColorMain], TextToColor("#1E1F22"));
+  s.ColorMainText = ReadColor(value[kColorMainText], TextToColor("#BCBEC4"));
+  s.ColorTag = ReadColor(value[kColorTag], TextToColor("#6CB6D9"));
+  s.ColorNumber = ReadColor(value[kColorNumber], TextToColor("#6F737A"));
+  s.ColorTopText = ReadColor(value[kColorTopText], TextToColor("#DFE1E5"));
 
   s.ColorOrange = TextToColor("#F9B571");
   s.ColorGreen = TextToColor("#9FE18C");
@@ -179,16 +197,16 @@ Settings ReadSettings(const LineList& FavList, const std::function<bool(const st
   s.ColorLavender = TextToColor("#B7B7FF");
   s.ColorWhite = TextToColor("#FAFAFA");
 
-  s.FontSize = ReadWholeNumber(value[kFontSize], 0);
-  s.SizeLine = ReadWholeNumber(value[kSizeLine], 0);
-  s.SizeRow = ReadWholeNumber(value[kSizeRow], 0);
-  s.SizeMainWindow = ReadWholeNumber(value[kSizeMainWindow], 80);
+  s.FontSize = ReadSize(value[kFontSize], 0, FontSizeRange);
+  s.SizeLine = ReadSize(value[kSizeLine], 0, SizeLineRange);
+  s.SizeRow = ReadSize(value[kSizeRow], 0, SizeRowRange);
+  s.SizeMainWindow = ReadSize(value[kSizeMainWindow], 80, SizeMainWindowRange);
 
   s.FontName = value[kFontName];
   s.EnableHotCorner = value[kEnableHotCorner];
   s.EnableNotifications = value[kEnableNotifications];
 
-  s.SizeTop = ReadWholeNumber(value[kSizeTop], 42);
+  s.SizeTop = ReadSize(value[kSizeTop], 42, SizeTopRange);
 
   if (s.FontName.empty() || !fontInstalled || !fontInstalled(s.FontName)) s.FontName = "Segoe UI";
 

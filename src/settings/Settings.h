@@ -47,6 +47,20 @@ struct Settings {
   bool operator==(const Settings&) const = default;
 };
 
+// The ranges ReadSettings holds the sizes to, wider than the list's number
+// prompts allow but never so wide that the window cannot be read: a font a
+// few pixels high or larger than a row of the list, lines as thick as the
+// list, a window off the screen. Values outside are read as the nearest
+// bound; the line in links.txt keeps the text as written.
+struct SizeRange {
+  int min, max;
+};
+inline constexpr SizeRange FontSizeRange{-6, 20};
+inline constexpr SizeRange SizeRowRange{-4, 20};
+inline constexpr SizeRange SizeLineRange{0, 6};
+inline constexpr SizeRange SizeTopRange{25, 200};
+inline constexpr SizeRange SizeMainWindowRange{40, 100};
+
 // "#RRGGBB" in either case gives 0xBBGGRR. Without a leading "#" the colour
 // is white; with bad or no digits after it, black. Shorter texts are read
 // from the characters present ("#ABC" is 0x000CAB); characters after the
@@ -67,6 +81,8 @@ bool SettingLineWins(std::string_view candidate, std::string_view current);
 std::string SettingValue(const LineList& FavList, std::string_view key);
 
 // Every settings global from FavList, with the defaults for missing or
-// unreadable values. `fontInstalled` tells whether a family name is among
+// unreadable values: a colour that is not "#" and hexadecimal digits takes
+// the starter file's colour for its key, and each size is held to its range
+// above. `fontInstalled` tells whether a family name is among
 // the installed fonts.
 Settings ReadSettings(const LineList& FavList, const std::function<bool(const std::string&)>& fontInstalled);

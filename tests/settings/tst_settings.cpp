@@ -43,6 +43,8 @@ class TestSettings : public QObject {
   void onlyTheTagFieldIsAKey();
   void sizeMainWindowValue_data();
   void sizeMainWindowValue();
+  void hostileValuesBounded_data();
+  void hostileValuesBounded();
   void textsKeptAsTheyAre();
   void redirect_data();
   void redirect();
@@ -113,9 +115,12 @@ void TestSettings::wholeNumber() {
 
 void TestSettings::emptyListGivesDefaults() {
   const Settings s = ReadSettings(LineList(), DejaVuOnly);
-  for (Color c : {s.ColorFolder, s.ColorLine, s.ColorRow, s.ColorMain, s.ColorMainText, s.ColorTag,
-                  s.ColorNumber, s.ColorTopText})
-    QCOMPARE(c, Color(0xFFFFFF));
+  // Missing colour lines take the starter file's colours: a dark window
+  // with light text, never white on white.
+  QCOMPARE(s.ColorMain, TextToColor("#1E1F22"));
+  QCOMPARE(s.ColorMainText, TextToColor("#BCBEC4"));
+  QCOMPARE(s.ColorFolder, TextToColor("#E8C46A"));
+  QCOMPARE(s.ColorTopText, TextToColor("#DFE1E5"));
   QCOMPARE(s.ColorOrange, Color(0x71B5F9));
   QCOMPARE(s.ColorGreen, Color(0x8CE19F));
   QCOMPARE(s.ColorRed, Color(0x6F6FFF));
@@ -209,12 +214,12 @@ void TestSettings::keyIgnoresCase() {
   // The long s upper-cases to a plain S: the key match is full Unicode
   // upper-casing of both sides, the same as every tag lookup.
   const LineList list = MakeList({Line("3", "-SETTINGS-FONT-SIZE"), Line("5", "-settings-size-row"),
-                                  Line("7", "-\u017Fettings-Size-Line")});
+                                  Line("4", "-\u017Fettings-Size-Line")});
   const Settings s = ReadSettings(list, DejaVuOnly);
   QCOMPARE(s.FontSize, 3);
   QCOMPARE(s.SizeRow, 5);
-  QCOMPARE(s.SizeLine, 7);
-  QCOMPARE(SettingValue(list, SettingKey::SizeLine), std::string("7"));
+  QCOMPARE(s.SizeLine, 4);
+  QCOMPARE(SettingValue(list, SettingKey::SizeLine), std::string("4"));
   QCOMPARE(SettingValue(list, "-SETTINGS-FONT-SIZE"), std::string("3"));
 }
 
@@ -234,8 +239,9 @@ void TestSettings::sizeMainWindowValue_data() {
   QTest::addColumn<int>("size");
   QTest::newRow("letters") << QStringLiteral("abc") << 80;
   QTest::newRow("empty") << QString() << 80;
-  QTest::newRow("negative kept") << QStringLiteral("-5") << -5;
-  QTest::newRow("beyond the editor bound") << QStringLiteral("150") << 150;
+  QTest::newRow("negative held to the least") << QStringLiteral("-5") << 40;
+  QTest::newRow("beyond the editor bound, within the screen") << QStringLiteral("100") << 100;
+  QTest::newRow("beyond the screen") << QStringLiteral("150") << 100;
 }
 
 void TestSettings::sizeMainWindowValue() {
@@ -243,6 +249,46 @@ void TestSettings::sizeMainWindowValue() {
   QFETCH(int, size);
   const LineList list = MakeList({Line(value.toStdString(), SettingKey::SizeMainWindow)});
   QCOMPARE(ReadSettings(list, DejaVuOnly).SizeMainWindow, size);
+}
+
+void TestSettings::hostileValuesBounded_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<int>("read");
+  const auto key = [](std::string_view k) { return Q(std::string(k)); };
+  QTest::newRow("font size 300") << key(SettingKey::FontSize) << QStringLiteral("300") << 20;
+  QTest::newRow("font size 100000") << key(SettingKey::FontSize) << QStringLiteral("100000") << 20;
+  QTest::newRow("font size -50") << key(SettingKey::FontSize) << QStringLiteral("-50") << -6;
+  QTest::newRow("font size in range") << key(SettingKey::FontSize) << QStringLiteral("14") << 14;
+  QTest::newRow("line 99999") << key(SettingKey::SizeLine) << QStringLiteral("99999") << 6;
+  QTest::newRow("line -3") << key(SettingKey::SizeLine) << QStringLiteral("-3") << 0;
+  QTest::newRow("row 5000") << key(SettingKey::SizeRow) << QStringLiteral("5000") << 20;
+  QTest::newRow("top 1") << key(SettingKey::SizeTop) << QStringLiteral("1") << 25;
+  QTest::newRow("top 9999") << key(SettingKey::SizeTop) << QStringLiteral("9999") << 200;
+  QTest::newRow("colour #zzzzzz") << key(SettingKey::ColorMain) << QStringLiteral("#zzzzzz") << 0x221F1E;
+  QTest::newRow("colour without #") << key(SettingKey::ColorMain) << QStringLiteral("FF0000") << 0x221F1E;
+  QTest::newRow("colour #") << key(SettingKey::ColorMain) << QStringLiteral("#") << 0x221F1E;
+  QTest::newRow("colour read") << key(SettingKey::ColorMain) << QStringLiteral("#ff0000") << 0x0000FF;
+  QTest::newRow("short colour read as ever") << key(SettingKey::ColorMain) << QStringLiteral("#ABC") << 0x000CAB;
+}
+
+// A hand-edited links.txt can hold any text in a settings line; the window
+// reads each size within what a screen can show and each colour it cannot
+// read as the starter colour, while the line itself keeps its text.
+void TestSettings::hostileValuesBounded() {
+  QFETCH(QString, key);
+  QFETCH(QString, value);
+  QFETCH(int, read);
+  const LineList list = MakeList({Line(value.toStdString(), key.toStdString())});
+  const Settings s = ReadSettings(list, DejaVuOnly);
+  const std::string k = key.toStdString();
+  const int got = k == SettingKey::FontSize  ? s.FontSize
+                  : k == SettingKey::SizeLine ? s.SizeLine
+                  : k == SettingKey::SizeRow  ? s.SizeRow
+                  : k == SettingKey::SizeTop  ? s.SizeTop
+                                              : static_cast<int>(s.ColorMain);
+  QCOMPARE(got, read);
+  QCOMPARE(SettingValue(list, k), value.toStdString());
 }
 
 void TestSettings::textsKeptAsTheyAre() {

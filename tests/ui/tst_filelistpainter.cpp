@@ -3,10 +3,12 @@
 
 #include <QFont>
 #include <QImage>
+#include <QTextLayout>
 #include <QtTest>
 #include <string>
 
 #include "app/AppState.h"
+#include "explorer/ExplorerNav.h"
 #include "explorer/FileRecord.h"
 #include "explorer/ui/FileListPainter.h"
 #include "support/PaintProbe.h"
@@ -37,6 +39,8 @@ class TestFileListPainter : public QObject {
   void selectedEntryIsBold();
   void textColumnMovesForFourDigitNumbers();
   void endOfLongListAndScrollStrip();
+  void nameDirectionStaysInTheName_data();
+  void nameDirectionStaysInTheName();
 
  private:
   QImage draw(int shown = kShown);
@@ -182,6 +186,34 @@ void TestFileListPainter::endOfLongListAndScrollStrip() {
   const QImage whole = draw(0);
   QVERIFY(OnlyColor(whole, QRect(x, 0, 1, kHeight), s.ColorLine));
   QCOMPARE(ColorAt(whole, x + 1, kHeight * 50 / 100), s.ColorLine);
+}
+
+void TestFileListPainter::nameDirectionStaysInTheName_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("plain") << QStringLiteral("report.txt");
+  QTest::newRow("right-to-left override") << QStringLiteral("invoice\u202Etxt.exe");
+  QTest::newRow("Hebrew name") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD.txt");
+  QTest::newRow("Arabic then override") << QStringLiteral("\u0645\u0644\u0641\u202E.pdf");
+}
+
+// Whatever direction a name's own letters take, the size and the age after
+// it read left to right in their places: the first separator stands right
+// of the name and "days" right of the size.
+void TestFileListPainter::nameDirectionStaysInTheName() {
+  QFETCH(QString, name);
+  const FileLines list{FileLine("/data/", name.toStdString(), 1500, 1'690'000'000)};
+  const QString row = QString::fromStdString(FileRowText(SplitFileLine(list[0]), kNow));
+  QTextLayout layout(row, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  const int bar = row.indexOf(QLatin1Char('|'));
+  const int secondBar = row.indexOf(QLatin1Char('|'), bar + 1);
+  const int days = row.indexOf(QStringLiteral("days"));
+  QVERIFY(bar > 0 && secondBar > bar && days > secondBar);
+  QVERIFY(line.cursorToX(bar) < line.cursorToX(secondBar));
+  QVERIFY(line.cursorToX(secondBar) < line.cursorToX(days));
+  QVERIFY(line.cursorToX(days) < line.cursorToX(days + 4));
 }
 
 QTEST_MAIN(TestFileListPainter)

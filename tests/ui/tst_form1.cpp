@@ -1,6 +1,7 @@
 // The window: start sequence, theme, title bar, resizing and the hot corner,
 // driven offscreen through the scripted desktop.
 
+#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -238,8 +239,8 @@ void TestForm1::handEditedSizeKeepsWindowUsable_data() {
   QTest::addColumn<QRect>("window");
   QTest::newRow("99999") << QByteArray("99999") << QRect(0, 0, 1920, 1080);
   QTest::newRow("150") << QByteArray("150") << QRect(0, 0, 1920, 1080);
-  QTest::newRow("0") << QByteArray("0") << QRect(720, 360, 480, 360);
-  QTest::newRow("-5") << QByteArray("-5") << QRect(720, 360, 480, 360);
+  QTest::newRow("0") << QByteArray("0") << QRect(576, 324, 768, 432);
+  QTest::newRow("-5") << QByteArray("-5") << QRect(576, 324, 768, 432);
 }
 
 void TestForm1::handEditedSizeKeepsWindowUsable() {
@@ -250,7 +251,7 @@ void TestForm1::handEditedSizeKeepsWindowUsable() {
   WriteAll(dir_->filePath(QStringLiteral("links.txt")), links);
   start();
   TForm1& f = *form_;
-  QCOMPARE(f.state.settings.SizeMainWindow, value.toInt());
+  QCOMPARE(f.state.settings.SizeMainWindow, std::clamp(value.toInt(), 40, 100));
   QCOMPARE(f.geometry(), window);
   // The drawn surfaces follow the window, not the number.
   QVERIFY(f.ImageSearch->image().width() <= 43 * (1920 / 42));
