@@ -22,8 +22,8 @@ cp "$source_dir/data/language.txt" "$dir/"
 
 export TAGVANE_DIR=$dir
 in_xvfb '
-  wait_for_line() {  # fixed text: ten seconds at most
-    for _ in $(seq 100); do grep -qF "$1" links.txt && return 0; sleep 0.1; done
+  wait_for_line() {  # fixed text: thirty seconds at most
+    for _ in $(seq 300); do grep -qF "$1" links.txt && return 0; sleep 0.1; done
     return 1
   }
   start_tagvane

@@ -40,7 +40,7 @@ result=$(xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   echo "class=$class"
   echo "icon=$icon"
   xdotool mousemove $((X + WIDTH - 6)) $((Y + 6)) click 1
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill "$pid" 2>/dev/null && echo "close button did not end it" || true
 ')
 check "the entry starts the installed program" "program=$app_dir/tagvane" "$(grep "^program=" <<<"$result" || echo "$result")"

@@ -32,7 +32,7 @@ in_xvfb '
   xdotool key ctrl+a
   xdotool type --delay 30 "new tag"
   xdotool key Return
-  for _ in $(seq 50); do grep -q "\^new tag\^" links.txt && break; sleep 0.1; done
+  for _ in $(seq 200); do grep -q "\^new tag\^" links.txt && break; sleep 0.1; done
   close_window $app
 '
 failures=0

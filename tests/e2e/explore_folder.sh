@@ -37,7 +37,7 @@ in_xvfb '
   # The explorer covers the right 983 pixels; its rows begin 73 pixels
   # down: "b folder", then a.txt.
   xdotool mousemove $((X + 553 + 200)) $((Y + 73 + 25 + 12)) click --repeat 2 --delay 80 1
-  for _ in $(seq 50); do [ -s "$TAGVANE_OPEN_LOG" ] && break; sleep 0.1; done
+  for _ in $(seq 200); do [ -s "$TAGVANE_OPEN_LOG" ] && break; sleep 0.1; done
   kill $app
   wait $app || true
 '

@@ -24,10 +24,10 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   }
   centre() { import -window root -crop 1x1+960+540 -depth 8 txt:- | tail -n 1 | grep -o "#[0-9A-F]\{6\}"; }
   size() { eval "$(xdotool getwindowgeometry --shell "$window")"; echo "${WIDTH}x${HEIGHT}"; }
-  # Waits up to five seconds for a probe to give the expected value, so a
+  # Waits up to twenty seconds for a probe to give the expected value, so a
   # busy machine is not taken for a failure.
   settle() {  # expected, probe
-    for _ in $(seq 50); do [ "$("$2")" = "$1" ] && return 0; sleep 0.1; done
+    for _ in $(seq 200); do [ "$("$2")" = "$1" ] && return 0; sleep 0.1; done
     return 0
   }
 

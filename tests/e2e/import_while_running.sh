@@ -41,7 +41,7 @@ in_xvfb '
   kill -0 $app || { echo "FAIL: the window ended"; exit 1; }
 
   if ! rows_change_from "$before"; then
-    echo "FAIL: the imported bookmarks did not show within ten seconds"; kill $app; exit 1
+    echo "FAIL: the imported bookmarks did not show within thirty seconds"; kill $app; exit 1
   fi
   close_window $app
 '

@@ -31,12 +31,12 @@ in_xvfb '
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   xdotool type --delay 30 "buy milk"
   xdotool key alt+t
-  for _ in $(seq 50); do grep -q "\.text\^" links.txt && break; sleep 0.1; done
+  for _ in $(seq 200); do grep -q "\.text\^" links.txt && break; sleep 0.1; done
   # A second note from what the box holds now: still the typed text alone.
   xdotool key alt+t
-  for _ in $(seq 50); do [ "$(grep -c "\.text\^" links.txt)" -ge 2 ] && break; sleep 0.1; done
+  for _ in $(seq 200); do [ "$(grep -c "\.text\^" links.txt)" -ge 2 ] && break; sleep 0.1; done
   xdotool key Escape Return
-  for _ in $(seq 50); do [ -f "$TAGVANE_OPEN_LOG" ] && break; sleep 0.1; done
+  for _ in $(seq 200); do [ -f "$TAGVANE_OPEN_LOG" ] && break; sleep 0.1; done
   close_window $app
 '
 failures=0

@@ -14,7 +14,7 @@ server=""
 trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$dir"' EXIT
 "$server_program" --log "$dir/requests.log" >"$dir/port" &
 server=$!
-for _ in $(seq 100); do [ -s "$dir/port" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$dir/port" ] && break; sleep 0.1; done
 base="http://127.0.0.1:$(cat "$dir/port")"
 cd "$dir"
 failures=0

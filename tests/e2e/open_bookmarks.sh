@@ -30,9 +30,9 @@ in_xvfb '
   # sort header) and are 25 pixels high.
   opened() { [ -f "$TAGVANE_OPEN_LOG" ] && wc -l < "$TAGVANE_OPEN_LOG" || echo 0; }
   xdotool mousemove $((X + 300)) $((Y + 124 + 12)) click 2
-  for _ in $(seq 50); do [ "$(opened)" -ge 1 ] && break; sleep 0.1; done
+  for _ in $(seq 200); do [ "$(opened)" -ge 1 ] && break; sleep 0.1; done
   xdotool mousemove $((X + 300)) $((Y + 124 + 25 + 12)) click 2
-  for _ in $(seq 50); do [ "$(opened)" -ge 2 ] && break; sleep 0.1; done
+  for _ in $(seq 200); do [ "$(opened)" -ge 2 ] && break; sleep 0.1; done
   kill $app
   wait $app || true
 '

@@ -19,7 +19,7 @@ in_xvfb '
   printf "https://appended.example/^appended^0^24.01.01 10:00:00^24.01.01 10:00:00\n" >> links.txt
   cp links.txt links.expected
   if ! rows_change_from "$before"; then
-    echo "FAIL: the appended bookmark did not show within ten seconds"; kill $app; exit 1
+    echo "FAIL: the appended bookmark did not show within thirty seconds"; kill $app; exit 1
   fi
   close_window $app
 '

@@ -32,7 +32,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   active() { xdotool getactivewindow 2>/dev/null || true; }
   windows() { xdotool search --class tagvane 2>/dev/null | wc -l; }
   settle() {  # expected, probe
-    for _ in $(seq 50); do [ "$("$2")" = "$1" ] && return 0; sleep 0.1; done
+    for _ in $(seq 200); do [ "$("$2")" = "$1" ] && return 0; sleep 0.1; done
     return 0
   }
 

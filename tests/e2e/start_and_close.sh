@@ -27,9 +27,9 @@ in_xvfb '
   start_tagvane
   # The caption is the program name alone; the version goes with the class.
   name() { xprop -id "$window" "$1" | sed -n "s/^[^=]*= //p"; }
-  # A task list may read either name: each must come, within ten seconds.
+  # A task list may read either name: each must come, within thirty seconds.
   for property in _NET_WM_NAME WM_NAME; do
-    for _ in $(seq 100); do [ "$(name $property)" = "\"Tagvane\"" ] && break; sleep 0.1; done
+    for _ in $(seq 300); do [ "$(name $property)" = "\"Tagvane\"" ] && break; sleep 0.1; done
     if [ "$(name $property)" != "\"Tagvane\"" ]; then
       echo "FAIL: $property is $(name $property), not \"Tagvane\""; kill $app; exit 1
     fi

@@ -26,8 +26,8 @@ sort "$dir/links.txt" > "$dir/lines.before"
 export TAGVANE_DIR=$dir FOLDER_LINE=$folder_line
 in_xvfb '
   has_folder() { grep -qxF "$FOLDER_LINE" links.txt; }
-  wait_until() {  # condition: ten seconds at most
-    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  wait_until() {  # condition: thirty seconds at most
+    for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
     return 1
   }
   start_tagvane

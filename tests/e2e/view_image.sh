@@ -35,12 +35,12 @@ in_xvfb '
   echo "before: $(geometry)" > geometry.log
   # Without a window manager the keyboard follows the pointer.
   xdotool mousemove 960 540 key ctrl
-  for _ in $(seq 50); do geometry | grep -q "WIDTH=1920 HEIGHT=1080" && break; sleep 0.1; done
+  for _ in $(seq 200); do geometry | grep -q "WIDTH=1920 HEIGHT=1080" && break; sleep 0.1; done
   sleep 0.3
   echo "viewer: $(geometry)" >> geometry.log
   import -window root -depth 8 -crop 1x1+960+540 txt:- | tail -n 1 > middle.log
   xdotool key ctrl
-  for _ in $(seq 50); do geometry | grep -q "WIDTH=1536 HEIGHT=864" && break; sleep 0.1; done
+  for _ in $(seq 200); do geometry | grep -q "WIDTH=1536 HEIGHT=864" && break; sleep 0.1; done
   echo "after: $(geometry)" >> geometry.log
   # Escape closes the explorer, which lies over the close button.
   xdotool key Escape

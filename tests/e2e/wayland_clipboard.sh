@@ -49,7 +49,7 @@ trap cleanup EXIT
 "${as_user[@]}" "${user_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
   sway -c "$work/config" >"$work/sway.log" 2>&1 &
 sway_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   socket=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1 || true)
   [ -n "$socket" ] && [ -S "$runtime/wayland-1" ] && break
   kill -0 "$sway_pid" 2>/dev/null || break

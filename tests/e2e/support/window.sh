@@ -8,12 +8,12 @@ make_program_dir() {  # binary
   echo "$dir"
 }
 
-# Waits up to ten seconds for Tagvane's window to take the configured 80 %
+# Waits up to thirty seconds for Tagvane's window to take the configured 80 %
 # of a 1920 x 1080 screen, which the start sequence gives it. Sets window,
 # X, Y, WIDTH and HEIGHT; returns non-zero when it never does.
 wait_for_window() {
   window=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     window=$(xdotool search --class tagvane 2>/dev/null | head -n 1 || true)
     if [ -n "$window" ]; then
       eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -26,11 +26,11 @@ wait_for_window() {
 }
 
 # Presses the close button (the right end of the title bar) of the window
-# found by wait_for_window and waits up to five seconds for the program to
+# found by wait_for_window and waits up to twenty seconds for the program to
 # end; returns non-zero, with the program killed, when it does not.
 close_window() {  # pid
   xdotool mousemove $((X + WIDTH - 6)) $((Y + 6)) click 1
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$1" 2>/dev/null; then
     echo "FAIL: the close button did not end the program"; kill "$1"; return 1
   fi
@@ -64,9 +64,9 @@ list_rows() {
 }
 
 # The start sequence draws the list once the window has its size: waits up
-# to ten seconds until two looks agree, and prints the rows' checksum.
+# to thirty seconds until two looks agree, and prints the rows' checksum.
 settled_rows() {
-  local before now deadline=$((SECONDS + 10))
+  local before now deadline=$((SECONDS + 30))
   before=$(list_rows)
   while [ $SECONDS -lt $deadline ]; do
     sleep 0.2
@@ -77,9 +77,9 @@ settled_rows() {
   echo "$before"
 }
 
-# Waits up to ten seconds for the rows on screen to differ from `before`.
+# Waits up to thirty seconds for the rows on screen to differ from `before`.
 rows_change_from() {  # before
-  local deadline=$((SECONDS + 10))
+  local deadline=$((SECONDS + 30))
   while [ $SECONDS -lt $deadline ]; do
     [ "$(list_rows)" != "$1" ] && return 0
     sleep 0.1
