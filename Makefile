@@ -115,15 +115,17 @@ screenshot: deps test-deps build
 
 # Builds as `make build` does (optimised, with debug information), then
 # measures: the suite of targets, then the import and export of bookmark
-# files, then the link check against a local server. The other bench_*
+# files, then the link check against a local server, then the real window
+# under Xvfb, measured from outside as a person meets it. The other bench_*
 # programs time single areas and run by hand.
-bench: deps bench-deps
+bench: deps test-deps bench-deps
 	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_suite bench_transfer bench_links tagvane
 	@status=0; \
 	$(BUILD_DIR)/bench/bench_suite "$(BENCH_DATA)" "$(CURDIR)" || status=1; \
 	$(BUILD_DIR)/bench/bench_transfer || status=1; \
 	$(BUILD_DIR)/bench/bench_links $(BUILD_DIR)/tagvane || status=1; \
+	bash bench/window_bench.sh $(BUILD_DIR)/tagvane "$(BENCH_DATA)/links-1m.txt" "$(CURDIR)" || status=1; \
 	exit $$status
 
 # The package is built from a copy of the sources (those git follows and the
