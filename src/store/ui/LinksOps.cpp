@@ -8,6 +8,7 @@
 
 #include "app/ui/Form1.h"
 #include "store/LinksFile.h"
+#include "store/LinksFileLock.h"
 #include "store/LinksSave.h"
 #include "transfer/Backups.h"
 #include "platform/qt/QtText.h"
@@ -160,6 +161,14 @@ void SettleLinks(TForm1& form) {
     form.TimerReload->start();
     return;
   }
+  // A rewrite in place still under way would be read half done: read it
+  // once it is over.
+  const LinksFileLock reading =
+      LinksFileLock::Take(form.state.Links.path, 0, LinksFileLock::Mode::Shared);
+  if (reading.timedOut()) {
+    form.TimerReload->start();
+    return;
+  }
   ArmWatcher(form);
   SyncWithDisk(form);
 }
@@ -213,8 +222,9 @@ void LoadLinks(TForm1& form) {
   links.path = state.ProgramDir + "links.txt";
   links.history = LinksHistory(HistoryPathFor(links.path));
   // Saves that were killed before they finished, in this folder or at the
-  // target of a link.
-  RemoveDeadTempFiles(links.path);
+  // target of a link: a rewrite in place is finished, temporary files go.
+  const RecoveryResult tidied = TidyAfterKilledWriters(links.path, kWindowLockWaitMs);
+  if (!tidied.error.empty()) form.desktop.prompts->message(tidied.error);
   LinksReadResult read = ReadLinksFile(links.path);
   links.stamp = read.stamp;
   switch (read.status) {
@@ -259,6 +269,12 @@ void TellUnsaved(TForm1& form, ChangedBy by, const std::string& text) {
     form.desktop.prompts->message(text);
   else
     DrawNotice(form, form.ImageSearch, text);
+}
+
+std::string BusyText(const LinksFile& links) {
+  return "Not saved: " + links.path +
+         " is being saved by another program that has not finished. Tagvane now shows the file as it is; "
+         "make your change again.";
 }
 
 std::string UnreadableText(const LinksFile& links) {
@@ -335,6 +351,11 @@ bool SaveLinks(TForm1& form) {
     form.desktop.prompts->message(UnreadableText(links));
     return false;
   }
+  const LinksFileLock lock = LinksFileLock::Take(links.path, kWindowLockWaitMs);
+  if (lock.timedOut()) {
+    form.desktop.prompts->message(BusyText(links));
+    return false;
+  }
   switch (WriteFavList(form, ChangedBy::User)) {
     case Written::Saved:
       break;
@@ -364,32 +385,56 @@ std::optional<LinksChange> CommitChange(TForm1& form, const LinksChange& change,
   }
   const ViewKeep keep = KeepView(form);
   const bool hadSelection = keep.hadSelection;
+  // Gives the change up: the file is shown as it is, and the user told why.
+  const auto giveUp = [&](const std::string& text) {
+    ReloadLinks(form);
+    TellUnsaved(form, options.by, text);
+    return std::nullopt;
+  };
+  const std::string changingText = "Not saved: " + links.path +
+                                   " is being changed by another program all the time. Tagvane now shows the "
+                                   "file as it is; make your change again.";
+  bool reread = false;
   LinksChange made;
   for (int tries = 1;; ++tries) {
+    // Held from the look at the file to the end of the save and its record:
+    // an import or another Tagvane saving meanwhile waits, and one that
+    // saved before is read first.
+    const LinksFileLock lock = LinksFileLock::Take(links.path, kWindowLockWaitMs);
+    if (lock.timedOut()) {
+      if (tries == kCommitTries) return giveUp(BusyText(links));
+      continue;
+    }
+    // Someone else wrote the file after it was last read: the change is
+    // made on the file as they left it.
+    if (StampOf(links.path) != links.stamp) {
+      const bool fresh = ReadFresh(form);
+      // A file gone after a try of ours was applied to the list: that
+      // list is no longer the file's.
+      if (!fresh && (links.unreadable || tries > 1))
+        return giveUp(links.unreadable ? UnreadableText(links) : changingText);
+      reread = reread || fresh;
+      state.SelectedFav = hadSelection ? state.FavList.lastIndexOf(keep.selected) : -1;
+    }
     int follow = state.SelectedFav;
     made = ApplyLinksChange(state.FavList, change, options.whenGone, &follow);
     if (made.empty()) {
       if (options.kind != HistoryEntry::Kind::Change) Record(form, made, options);
       // Read again meanwhile: the view shows the file as it is.
-      if (tries > 1) RestoreView(form, keep);
+      if (reread) RestoreView(form, keep);
       return made;
     }
     state.SelectedFav = follow;
     const Written written = WriteFavList(form, options.by);
-    if (written == Written::Saved) break;
-    if (written == Written::Failed) return std::nullopt;
-    // Someone else wrote the file after it was last read: the change is
-    // made again on the file as they left it.
-    if (tries == kCommitTries || !ReadFresh(form)) {
-      ReloadLinks(form);
-      TellUnsaved(form, options.by,
-                  "Not saved: " + links.path + " is being changed by another program all the time. Tagvane now "
-                  "shows the file as it is; make your change again.");
-      return std::nullopt;
+    if (written == Written::Saved) {
+      Record(form, made, options);
+      break;
     }
-    state.SelectedFav = hadSelection ? state.FavList.lastIndexOf(keep.selected) : -1;
+    if (written == Written::Failed) return std::nullopt;
+    // A program that does not lock wrote the file meanwhile: the next try
+    // reads it first.
+    if (tries == kCommitTries) return giveUp(changingText);
   }
-  Record(form, made, options);
   if (options.by == ChangedBy::Program) {
     RestoreView(form, keep);
     return made;
