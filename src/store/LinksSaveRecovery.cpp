@@ -36,6 +36,15 @@ std::string NameOf(const std::string& path) {
 
 std::string RecoveryPrefix(const std::string& target) { return "." + NameOf(target) + ".recovery-"; }
 
+// The path a recovery file records: absolute, so that a start from another
+// folder (a relative --links) knows it as the same.
+std::string Absolute(const std::string& path) {
+  if (path.starts_with('/')) return path;
+  char folder[4096];
+  if (!::getcwd(folder, sizeof folder)) return path;
+  return std::string(folder) + "/" + path;
+}
+
 bool ReadNumber(std::string_view text, std::uint64_t* number) {
   if (text.size() != kNumberDigits) return false;
   std::uint64_t value = 0;
@@ -124,7 +133,9 @@ bool Settle(const std::string& recoveryPath, const std::string& target, Recovery
   Recovery recovery;
   if (!mapped.ok()) return false;
   bool finished = false;
-  if (ParseRecovery(mapped.bytes(), &recovery) && recovery.path == target) {
+  // Its name holds the device and inode of links.txt: that is the file it
+  // was written for, whatever path it was reached by.
+  if (ParseRecovery(mapped.bytes(), &recovery)) {
     FileHandle links(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat linksStatus {};
     if (links.fd() < 0 || ::fstat(links.fd(), &linksStatus) != 0) {
@@ -155,7 +166,8 @@ bool Settle(const std::string& recoveryPath, const std::string& target, Recovery
 
 // A recovery file for another version of `target` (the file was replaced or
 // removed since): stale once it is sure to be that file's.
-void DropIfFor(const std::string& recoveryPath, const std::string& target, RecoveryResult* result) {
+void DropIfFor(const std::string& recoveryPath, const std::string& relativeTarget, RecoveryResult* result) {
+  const std::string target = Absolute(relativeTarget);
   FileHandle file(::open(recoveryPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat status {};
   if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return;
@@ -194,7 +206,8 @@ std::string RecoveryName(const std::string& target, const struct stat& status) {
          std::to_string(static_cast<std::uint64_t>(status.st_ino));
 }
 
-std::string RecoveryHeader(const std::string& target, std::uint64_t newBytes, std::uint64_t oldBytes) {
+std::string RecoveryHeader(const std::string& relativeTarget, std::uint64_t newBytes, std::uint64_t oldBytes) {
+  const std::string target = Absolute(relativeTarget);
   char numbers[3 * (kNumberDigits + 1) + 1];
   std::snprintf(numbers, sizeof numbers, "%020" PRIu64 " %020" PRIu64 " %020" PRIu64 "\n", newBytes, oldBytes,
                 static_cast<std::uint64_t>(target.size()));

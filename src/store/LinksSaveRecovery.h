@@ -16,7 +16,7 @@
 // it or, where that cannot be written, in the user's data folder. It is one
 // header line
 //   TAGVANE-RECOVERY 1 <new text's bytes> <old text's bytes> <path's bytes>
-// (each number 20 digits), then links.txt's path and a line feed, then the
+// (each number 20 digits), then links.txt's absolute path and a line feed, then the
 // new text and the old.
 
 #include <sys/stat.h>

@@ -10,7 +10,8 @@ set -euo pipefail
 binary=$1
 kills=${KILLS:-24}
 
-work=$(mktemp -d)
+# Under /tmp when run as root: the other user must reach it.
+if [ "$(id -u)" = 0 ]; then work=$(mktemp -d /tmp/tagvane-e2e.XXXXXX); else work=$(mktemp -d); fi
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
 cp "$binary" "$work/tagvane"

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -329,13 +330,17 @@ void TestBookmarkExport::failedExportKeepsOldFile() {
   QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("b.html")});
 }
 
-enum class Target { Fifo, LinkToDevNull, Socket, Folder };
+enum class Target { Fifo, LinkToDevNull, NullDevice, FullDevice, Socket, Folder };
 
 void TestBookmarkExport::exportOntoWhatIsNoRegularFile_data() {
   QTest::addColumn<int>("target");
   QTest::addColumn<bool>("written");  // written into, or refused
   QTest::newRow("a pipe, read by another program") << int(Target::Fifo) << true;
   QTest::newRow("a symbolic link to /dev/null") << int(Target::LinkToDevNull) << true;
+  // Device files of our own, made as /dev/null and /dev/full are: the
+  // first takes every byte, the second refuses them with "no space".
+  QTest::newRow("a device like /dev/null") << int(Target::NullDevice) << true;
+  QTest::newRow("a device like /dev/full: the write fails") << int(Target::FullDevice) << false;
   QTest::newRow("a socket") << int(Target::Socket) << false;
   QTest::newRow("a folder") << int(Target::Folder) << false;
 }
@@ -361,6 +366,15 @@ void TestBookmarkExport::exportOntoWhatIsNoRegularFile() {
       break;
     case Target::LinkToDevNull:
       QVERIFY(::symlink("/dev/null", path.c_str()) == 0);
+      break;
+    case Target::NullDevice:
+    case Target::FullDevice:
+      if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, target == int(Target::NullDevice) ? 3 : 7)) != 0)
+        QSKIP("device files cannot be made here (only root may, and not in every container)");
+      if (const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); probe >= 0)
+        ::close(probe);
+      else
+        QSKIP("device files cannot be opened here (a folder on a file system mounted nodev)");
       break;
     case Target::Socket: {
       socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
