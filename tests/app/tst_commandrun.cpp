@@ -2,6 +2,8 @@
 // printed, and what is left in links.txt and backups/.
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -392,7 +394,8 @@ void TestCommandRun::importKeepsLineEnds() {
 }
 
 // A rewrite in place that a kill cut short is finished before a command
-// reads links.txt: the export sees the whole new text.
+// reads links.txt: the export sees the whole new text. The temporary files
+// of a killed save and a killed backup go too.
 void TestCommandRun::startFinishesACutRewrite() {
   const QByteArray newText = kLinks + "https://finished.example/^done^0^24.01.06 10:00:00^24.01.06 10:00:00\n";
   WriteAll(links(), newText.left(kLinks.size() + 20));  // cut after 20 bytes of the new line
@@ -404,9 +407,16 @@ void TestCommandRun::startFinishesACutRewrite() {
            QByteArray::fromStdString(RecoveryHeader(path, static_cast<std::uint64_t>(newText.size()),
                                                     static_cast<std::uint64_t>(kLinks.size()))) +
                newText + kLinks);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  QCOMPARE(::waitpid(gone, nullptr, 0), gone);
+  WriteAll(prog() + QStringLiteral(".links.txt.Ab3dE9"), "a killed save's");
+  WriteAll(prog() + QStringLiteral("backups/.links-2024-03-09.txt.") + QString::number(gone) + QStringLiteral(".0"),
+           "a killed backup's");
   const Run result = run({QStringLiteral("--export"), QStringLiteral("{dir}/out.html")});
   QCOMPARE(result.status, 0);
   QCOMPARE(ReadAll(links()), newText);
+  QCOMPARE(QDir(prog()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("links.txt")});
   QVERIFY(ReadAll(dir_->filePath(QStringLiteral("out.html"))).contains("https://finished.example/"));
   QCOMPARE(QDir(prog() + QStringLiteral("backups")).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
