@@ -190,7 +190,8 @@ namespace {
 // Before a command reads links.txt: what killed writers left, tidied. A
 // rewrite that cannot be finished is said; the command goes on.
 void TidyLinks(const CommandLine& command, const CommandContext& context, std::ostream& err) {
-  const RecoveryResult tidied = TidyAfterKilledWriters(LinksPathFor(command, context.programDir), kCommandLockWaitMs);
+  const RecoveryResult tidied =
+      TidyAfterKilledWriters(LinksPathFor(command, context.programDir), kCommandLockWaitMs);
   if (!tidied.error.empty()) err << tidied.error << '\n';
 }
 }  // namespace

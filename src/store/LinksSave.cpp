@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -444,9 +444,11 @@ Attempt RewriteInPlace(const SaveJob& job) {
   std::string recovery;
   if (const int error = WriteRecovery(job, status, old, &recovery); error != 0) {
     Attempt refused = Fail(Outcome::Failed, error);
-    refused.detail = std::string("its folder refuses new files, and no recovery copy, needed to write it over in place, "
-                                 "could be kept in its backups folder or the data folder (") +
-                     std::strerror(error) + ")";
+    refused.detail =
+        "its folder refuses new files, and no recovery copy, needed to write it over in place, could be "
+        "kept in its backups folder or the data folder (";
+    refused.detail += std::strerror(error);
+    refused.detail += ")";
     return refused;
   }
   off_t length = 0;
@@ -632,10 +634,12 @@ bool ProcessGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 &&
 int RemoveDeadTempFiles(const std::string& path) {
   const std::string target = LinksTarget(path);
   const std::string name = NameOf(target);
-  return RemoveDeadTempFiles(FolderOf(target), [&name](std::string_view candidate) { return candidate == name; });
+  return RemoveDeadTempFiles(FolderOf(target),
+                             [&name](std::string_view candidate) { return candidate == name; });
 }
 
-int RemoveDeadTempFiles(const std::string& folderPath, const std::function<bool(std::string_view)>& isTarget) {
+int RemoveDeadTempFiles(const std::string& folderPath,
+                        const std::function<bool(std::string_view)>& isTarget) {
   DIR* dir = ::opendir(folderPath.c_str());
   if (!dir) return 0;
   // Names first: removing entries while the folder is read may skip some.

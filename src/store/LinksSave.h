@@ -127,4 +127,5 @@ int RemoveDeadTempFiles(const std::string& path);
 // letters or digits, locked while it is written) and ".<name>.<pid>.<n>"
 // (transfer/TransferFiles.h: an export, a backup), removed only when the
 // process <pid> is gone too. Only regular files are removed.
-int RemoveDeadTempFiles(const std::string& folder, const std::function<bool(std::string_view name)>& isTarget);
+int RemoveDeadTempFiles(const std::string& folder,
+                        const std::function<bool(std::string_view name)>& isTarget);

@@ -87,7 +87,8 @@ struct Recovery {
 // False when the file is not whole: a kill while it was written, before
 // links.txt was touched.
 bool ParseRecovery(std::string_view bytes, Recovery* recovery) {
-  if (bytes.size() < kHeaderLine || !bytes.starts_with(kMagic) || bytes[kHeaderLine - 1] != '\n') return false;
+  if (bytes.size() < kHeaderLine || !bytes.starts_with(kMagic) || bytes[kHeaderLine - 1] != '\n')
+    return false;
   std::uint64_t sizes[3] = {};
   for (size_t i = 0; i < 3; ++i)
     if (!ReadNumber(bytes.substr(kMagic.size() + i * (kNumberDigits + 1), kNumberDigits), &sizes[i]))
@@ -149,11 +150,12 @@ bool Settle(const std::string& recoveryPath, const std::string& target, Recovery
         result->error = ErrorText(target, errno);
         return false;
       }
-      cutShort = current.bytes() != recovery.now && CutShortRewrite(current.bytes(), recovery.now, recovery.old);
+      cutShort =
+          current.bytes() != recovery.now && CutShortRewrite(current.bytes(), recovery.now, recovery.old);
     }
     if (cutShort) {
-      if (!WriteAllAt(links.fd(), recovery.now) || ::ftruncate(links.fd(), static_cast<off_t>(recovery.now.size())) != 0 ||
-          ::fsync(links.fd()) != 0) {
+      if (!WriteAllAt(links.fd(), recovery.now) ||
+          ::ftruncate(links.fd(), static_cast<off_t>(recovery.now.size())) != 0 || ::fsync(links.fd()) != 0) {
         result->error = ErrorText(target, errno);
         return false;
       }
@@ -175,7 +177,8 @@ void DropIfFor(const std::string& recoveryPath, const std::string& relativeTarge
   const ssize_t got = ::pread(file.fd(), head, sizeof head, 0);
   std::uint64_t pathBytes = 0;
   if (got != static_cast<ssize_t>(sizeof head) ||
-      !ReadNumber(std::string_view(head + kMagic.size() + 2 * (kNumberDigits + 1), kNumberDigits), &pathBytes) ||
+      !ReadNumber(std::string_view(head + kMagic.size() + 2 * (kNumberDigits + 1), kNumberDigits),
+                  &pathBytes) ||
       pathBytes != target.size())
     return;
   std::string path(target.size(), '\0');
@@ -206,7 +209,8 @@ std::string RecoveryName(const std::string& target, const struct stat& status) {
          std::to_string(static_cast<std::uint64_t>(status.st_ino));
 }
 
-std::string RecoveryHeader(const std::string& relativeTarget, std::uint64_t newBytes, std::uint64_t oldBytes) {
+std::string RecoveryHeader(const std::string& relativeTarget, std::uint64_t newBytes,
+                           std::uint64_t oldBytes) {
   const std::string target = Absolute(relativeTarget);
   char numbers[3 * (kNumberDigits + 1) + 1];
   std::snprintf(numbers, sizeof numbers, "%020" PRIu64 " %020" PRIu64 " %020" PRIu64 "\n", newBytes, oldBytes,

@@ -43,8 +43,8 @@ std::string RecoveryHeader(const std::string& target, std::uint64_t newBytes, st
 bool CutShortRewrite(std::string_view file, std::string_view now, std::string_view old);
 
 struct RecoveryResult {
-  int finished = 0;  // rewrites finished from a recovery file
-  int dropped = 0;   // stale recovery files removed
+  int finished = 0;   // rewrites finished from a recovery file
+  int dropped = 0;    // stale recovery files removed
   std::string error;  // a rewrite that could not be finished: why
 };
 

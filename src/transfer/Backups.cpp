@@ -125,7 +125,8 @@ Made CopyInto(const std::string& linksPath, const std::string& backupPath, Atomi
       return failed(ErrorText("Could not back up ", linksPath, errno));
     }
     if (got == 0) break;
-    if (!copy.write(std::string_view(buffer.data(), static_cast<size_t>(got)))) return failed(lead + copy.error());
+    if (!copy.write(std::string_view(buffer.data(), static_cast<size_t>(got))))
+      return failed(lead + copy.error());
   }
   if (!copy.commit(existing)) {
     if (copy.alreadyExists()) return Made::Taken;
@@ -196,7 +197,8 @@ bool IsBackupName(std::string_view name) {
   const std::string_view key = SortKey(name);
   if (key.size() != kDayKey && key.size() < kTimeKey) return false;
   if (key[4] != '-' || key[7] != '-' || (key.size() >= kTimeKey && key[10] != '-')) return false;
-  if (!AllDigits(key.substr(0, 4)) || !AllDigits(key.substr(5, 2)) || !AllDigits(key.substr(8, 2))) return false;
+  if (!AllDigits(key.substr(0, 4)) || !AllDigits(key.substr(5, 2)) || !AllDigits(key.substr(8, 2)))
+    return false;
   if (key.size() == kDayKey) return true;
   if (!AllDigits(key.substr(11, 6))) return false;
   if (key.size() == kTimeKey) return true;
@@ -263,11 +265,13 @@ BackupResult MakeDailyBackupOf(const std::string& linksPath, std::time_t now) {
   std::string error;
   if (!ListNames(BackupFolderOf(linksPath), &names, &error)) return Failed(error);
   if (!NeedsDailyBackup(now, names)) return {};
-  return BackUpAndRotate(linksPath, [now](int) { return DailyBackupName(now); }, false, BackupBy::Copy);
+  return BackUpAndRotate(
+      linksPath, [now](int) { return DailyBackupName(now); }, false, BackupBy::Copy);
 }
 
 BackupResult MakeImportBackupOf(const std::string& linksPath, std::time_t now, BackupBy by) {
-  return BackUpAndRotate(linksPath, [now](int number) { return ImportBackupName(now, number); }, true, by);
+  return BackUpAndRotate(
+      linksPath, [now](int number) { return ImportBackupName(now, number); }, true, by);
 }
 
 void ReplacedFileBackup::operator()(SaveReplaces how) {

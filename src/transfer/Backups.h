@@ -14,11 +14,11 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "store/LinksSave.h"
 #include "store/LinksSaveRecovery.h"
-#include <string_view>
-#include <vector>
 
 constexpr int kBackupsKept = 15;
 

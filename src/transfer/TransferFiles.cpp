@@ -192,7 +192,8 @@ bool AtomicFile::commit(Existing existing) {
   const bool hadOld = ::stat(target_.c_str(), &old) == 0;
   if (hadOld && S_ISDIR(old.st_mode)) return fail(EISDIR);
   // Something else was put there while the file was written.
-  if (hadOld && existing == Existing::Replace && !S_ISREG(old.st_mode)) return fail(EINVAL, std::string(kNotRegular));
+  if (hadOld && existing == Existing::Replace && !S_ISREG(old.st_mode))
+    return fail(EINVAL, std::string(kNotRegular));
   // Best effort, as for links.txt: a file system without Unix permissions
   // is no reason to refuse the file.
   if (mode_)

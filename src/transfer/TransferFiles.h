@@ -68,7 +68,7 @@ class AtomicFile {
   std::string target_;
   std::string tempPath_;
   NonRegular nonRegular_;
-  bool into_ = false;  // writing into a pipe or device, not a temporary file
+  bool into_ = false;   // writing into a pipe or device, not a temporary file
   std::string reason_;  // replaces strerror(errorNumber_) when set
   int fd_ = -1;
   // Bytes written, and how many of them the disk was asked to take already.

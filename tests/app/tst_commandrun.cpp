@@ -397,7 +397,8 @@ void TestCommandRun::importKeepsLineEnds() {
 // reads links.txt: the export sees the whole new text. The temporary files
 // of a killed save and a killed backup go too.
 void TestCommandRun::startFinishesACutRewrite() {
-  const QByteArray newText = kLinks + "https://finished.example/^done^0^24.01.06 10:00:00^24.01.06 10:00:00\n";
+  const QByteArray newText =
+      kLinks + "https://finished.example/^done^0^24.01.06 10:00:00^24.01.06 10:00:00\n";
   WriteAll(links(), newText.left(kLinks.size() + 20));  // cut after 20 bytes of the new line
   struct stat status {};
   QVERIFY(::stat(links().toLocal8Bit().constData(), &status) == 0);
@@ -411,7 +412,8 @@ void TestCommandRun::startFinishesACutRewrite() {
   if (gone == 0) ::_exit(0);
   QCOMPARE(::waitpid(gone, nullptr, 0), gone);
   WriteAll(prog() + QStringLiteral(".links.txt.Ab3dE9"), "a killed save's");
-  WriteAll(prog() + QStringLiteral("backups/.links-2024-03-09.txt.") + QString::number(gone) + QStringLiteral(".0"),
+  WriteAll(prog() + QStringLiteral("backups/.links-2024-03-09.txt.") + QString::number(gone) +
+               QStringLiteral(".0"),
            "a killed backup's");
   const Run result = run({QStringLiteral("--export"), QStringLiteral("{dir}/out.html")});
   QCOMPARE(result.status, 0);

@@ -338,8 +338,12 @@ void TestLinksSave::listKeepsLineEnds_data() {
       << QByteArray("a\r\n\r\nb\n\rc\r\n") << QByteArray("a\r\nchanged\nb\n\rc\r\nadded\n");
   QTest::newRow("last line without an end")
       << QByteArray("a\r\nb\r\nc") << QByteArray("a\r\nchanged\nc\nadded\n");
-  QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "a\r\nb\r\nc\r\n")
-                                   << QByteArray("\xEF\xBB\xBF" "a\r\nchanged\nc\r\nadded\n");
+  QTest::newRow("byte-order mark") << QByteArray(
+                                          "\xEF\xBB\xBF"
+                                          "a\r\nb\r\nc\r\n")
+                                   << QByteArray(
+                                          "\xEF\xBB\xBF"
+                                          "a\r\nchanged\nc\r\nadded\n");
 }
 
 // FavList as the window saves it: the lines it did not change keep the line
@@ -350,7 +354,8 @@ void TestLinksSave::listKeepsLineEnds() {
   QTemporaryDir dir;
   const std::string path = PathIn(dir, "links.txt");
   bool hadBom = false;
-  LineList list = LineList::FromFileBytes(std::string_view(read.constData(), static_cast<size_t>(read.size())), &hadBom);
+  LineList list =
+      LineList::FromFileBytes(std::string_view(read.constData(), static_cast<size_t>(read.size())), &hadBom);
   list.replace(1, "changed");
   list.append("added");
   QVERIFY(WriteLinksFile(path, list, hadBom).ok());
@@ -642,8 +647,10 @@ void TestLinksSave::cutShortRewrite_data() {
   QTest::addColumn<QByteArray>("now");
   QTest::addColumn<QByteArray>("old");
   QTest::addColumn<bool>("cutShort");
-  QTest::newRow("nothing written yet") << QByteArray("oooooo") << QByteArray("nnnn") << QByteArray("oooooo") << true;
-  QTest::newRow("new text begun") << QByteArray("nnoooo") << QByteArray("nnnn") << QByteArray("oooooo") << true;
+  QTest::newRow("nothing written yet")
+      << QByteArray("oooooo") << QByteArray("nnnn") << QByteArray("oooooo") << true;
+  QTest::newRow("new text begun") << QByteArray("nnoooo") << QByteArray("nnnn") << QByteArray("oooooo")
+                                  << true;
   QTest::newRow("new text written, not yet cut")
       << QByteArray("nnnnoo") << QByteArray("nnnn") << QByteArray("oooooo") << true;
   QTest::newRow("longer new text, past the old end")
@@ -654,8 +661,10 @@ void TestLinksSave::cutShortRewrite_data() {
       << QByteArray("abXdef") << QByteArray("abXYZ") << QByteArray("abcdef") << true;
   QTest::newRow("edited since: a byte of neither")
       << QByteArray("nnxooo") << QByteArray("nnnn") << QByteArray("oooooo") << false;
-  QTest::newRow("edited since: shorter") << QByteArray("nnooo") << QByteArray("nnnn") << QByteArray("oooooo") << false;
-  QTest::newRow("edited since: longer") << QByteArray("nnnnnx") << QByteArray("nnnnnnn") << QByteArray("oo") << false;
+  QTest::newRow("edited since: shorter")
+      << QByteArray("nnooo") << QByteArray("nnnn") << QByteArray("oooooo") << false;
+  QTest::newRow("edited since: longer")
+      << QByteArray("nnnnnx") << QByteArray("nnnnnnn") << QByteArray("oo") << false;
   QTest::newRow("emptied") << QByteArray() << QByteArray("nnnn") << QByteArray("oooooo") << false;
 }
 
@@ -672,9 +681,9 @@ void TestLinksSave::cutShortRewrite() {
 
 void TestLinksSave::killedRewriteInPlaceIsFinishedAtNextStart_data() {
   QTest::addColumn<QString>("killIn");  // the file being written when the kill comes
-  QTest::addColumn<double>("share");   // how far into what goes to it
-  QTest::addColumn<bool>("longer");    // the new text longer than the old
-  QTest::addColumn<bool>("finished");  // the next start writes the new text
+  QTest::addColumn<double>("share");    // how far into what goes to it
+  QTest::addColumn<bool>("longer");     // the new text longer than the old
+  QTest::addColumn<bool>("finished");   // the next start writes the new text
   const QString recovery = QStringLiteral("recovery");
   const QString links = QStringLiteral("links.txt");
   QTest::newRow("in the recovery file's header") << recovery << 0.0 << false << false;
@@ -811,7 +820,8 @@ void TestLinksSave::noRecoveryCopyNoRewriteInPlace() {
   const SaveResult saved = WriteLinksFile(path, BigList('n', 4096), false, options);
   qputenv("XDG_DATA_HOME", dataHome);
   QCOMPARE(saved.status, SaveResult::Status::Failed);
-  QVERIFY2(QString::fromStdString(saved.error).contains(QStringLiteral("no recovery copy")), saved.error.c_str());
+  QVERIFY2(QString::fromStdString(saved.error).contains(QStringLiteral("no recovery copy")),
+           saved.error.c_str());
   QCOMPARE(ReadBytes(path), kOldText);
 }
 

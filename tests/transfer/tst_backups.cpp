@@ -140,10 +140,9 @@ void TestBackups::backupsToRemove() {
   QCOMPARE(Names(BackupsToRemove(Names(names))), QStringList{});
   QCOMPARE(BackupsToRemove(Names(names), 0).size(), size_t(6));
   // Within one second, by number: the tenth after the second.
-  const QStringList sameSecond{QStringLiteral("links-2024-01-02-080000-10.txt"),
-                               QStringLiteral("links-2024-01-02-080000.txt"),
-                               QStringLiteral("links-2024-01-02-080000-2.txt"),
-                               QStringLiteral("links-2024-01-02-080001.txt")};
+  const QStringList sameSecond{
+      QStringLiteral("links-2024-01-02-080000-10.txt"), QStringLiteral("links-2024-01-02-080000.txt"),
+      QStringLiteral("links-2024-01-02-080000-2.txt"), QStringLiteral("links-2024-01-02-080001.txt")};
   QCOMPARE(Names(BackupsToRemove(Names(sameSecond), 1)),
            (QStringList{QStringLiteral("links-2024-01-02-080000-10.txt"),
                         QStringLiteral("links-2024-01-02-080000-2.txt"),
@@ -364,7 +363,8 @@ void TestBackups::deadTemporaryFilesGo() {
                          QStringLiteral("links-2024-05-05.txt.") + dead + QStringLiteral(".0"),
                          QStringLiteral(".links-2024-05-05.txt.") + dead + QStringLiteral(".x")};
   for (const QString& name : kept) WriteAll(folder + QLatin1Char('/') + name, "not ours to remove");
-  WriteAll(folder + QStringLiteral("/.links-2024-05-05.txt.") + dead + QStringLiteral(".0"), "left by a kill");
+  WriteAll(folder + QStringLiteral("/.links-2024-05-05.txt.") + dead + QStringLiteral(".0"),
+           "left by a kill");
   WriteAll(folder + QStringLiteral("/.links-2024-05-05-101010-2.txt.") + dead + QStringLiteral(".3"), "left");
 
   const BackupResult result = MakeDailyBackup(dir.path().toStdString() + "/", LocalTime(2024, 5, 6, 7, 8, 9));

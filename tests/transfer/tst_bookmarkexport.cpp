@@ -399,7 +399,8 @@ void TestBookmarkExport::exportOntoWhatIsNoRegularFile() {
     QVERIFY2(QString::fromStdString(result.error).contains(QStringLiteral("out.html")), result.error.c_str());
   if (reader.valid()) {
     QCOMPARE(result.counts.exported, 1);
-    QCOMPARE(reader.get(), QByteArray::fromStdString(BookmarkHtml(MakeList({"https://a.example/^A^0" + QByteArray(kDates)}))));
+    QCOMPARE(reader.get(), QByteArray::fromStdString(
+                               BookmarkHtml(MakeList({"https://a.example/^A^0" + QByteArray(kDates)}))));
   }
   struct stat after {};
   QVERIFY(::lstat(path.c_str(), &after) == 0);
@@ -423,7 +424,8 @@ void TestBookmarkExport::deadTemporaryFilesGo() {
   const QString other = QStringLiteral("/.other.html.") + QString::number(child) + QStringLiteral(".0");
   for (const QString& name : {dead, alive, other}) WriteAll(dir.path() + name, "52 MB of an export");
 
-  const ExportResult result = ExportLinksFile(links.toStdString(), (dir.path() + QStringLiteral("/out.html")).toStdString());
+  const ExportResult result =
+      ExportLinksFile(links.toStdString(), (dir.path() + QStringLiteral("/out.html")).toStdString());
   QVERIFY2(result.ok, result.error.c_str());
   QCOMPARE(Entries(dir.path()), (QStringList{other.mid(1), alive.mid(1), QStringLiteral("links.txt"),
                                              QStringLiteral("out.html")}));

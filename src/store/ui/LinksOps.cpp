@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "app/ui/Form1.h"
+#include "platform/qt/QtText.h"
 #include "store/LinksFile.h"
 #include "store/LinksFileLock.h"
 #include "store/LinksSave.h"
 #include "transfer/Backups.h"
-#include "platform/qt/QtText.h"
 #include "view/ViewBuild.h"
 #include "view/ui/ViewOps.h"
 
@@ -163,8 +163,7 @@ void SettleLinks(TForm1& form) {
   }
   // A rewrite in place still under way would be read half done: read it
   // once it is over.
-  const LinksFileLock reading =
-      LinksFileLock::Take(form.state.Links.path, 0, LinksFileLock::Mode::Shared);
+  const LinksFileLock reading = LinksFileLock::Take(form.state.Links.path, 0, LinksFileLock::Mode::Shared);
   if (reading.timedOut()) {
     form.TimerReload->start();
     return;
