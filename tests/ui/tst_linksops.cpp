@@ -85,6 +85,7 @@ class TestLinksOps : public QObject {
   void capturesLandWhileAnotherProgramAppends();
   void changeWaitsForAWriterThenAddsToItsWork_data();
   void changeWaitsForAWriterThenAddsToItsWork();
+  void boxesWaitUntilTheFileIsLetGo();
 
  private:
   void start();
@@ -408,6 +409,24 @@ void TestLinksOps::changeWaitsForAWriterThenAddsToItsWork() {
     QVERIFY2(QString::fromStdString(fake_->prompts.messages[0]).contains(QStringLiteral("has not finished")),
              fake_->prompts.messages[0].c_str());
   }
+}
+
+// A box that tells why a change was not saved waits for the user, who may
+// take their time: links.txt is let go before it opens, so that an import
+// meanwhile is not kept waiting.
+void TestLinksOps::boxesWaitUntilTheFileIsLetGo() {
+  WriteInPlace(linksPath(), Text(Bookmarks()));
+  start();
+  TForm1& f = *form_;
+  QVERIFY(::chmod(linksPath().toLocal8Bit().constData(), 0444) == 0);
+  const std::string path = linksPath().toStdString();
+  std::vector<bool> freeWhileOpen;
+  fake_->prompts.whileOpen = [&] { freeWhileOpen.push_back(LinksFileLock::Take(path, 0).held()); };
+  QVERIFY(!AddFav(f, "https://mine.example/", "news"));
+  QCOMPARE(fake_->prompts.messages.size(), size_t(1));
+  QVERIFY2(QString::fromStdString(fake_->prompts.messages[0]).contains(QStringLiteral("read-only")),
+           fake_->prompts.messages[0].c_str());
+  QCOMPARE(freeWhileOpen, std::vector<bool>{true});
 }
 
 QTEST_MAIN(TestLinksOps)
