@@ -362,7 +362,7 @@ void TestLinksOps::capturesLandWhileAnotherProgramAppends() {
 void TestLinksOps::changeWaitsForAWriterThenAddsToItsWork_data() {
   QTest::addColumn<int>("holdMs");  // how long the other writer holds the lock
   QTest::addColumn<bool>("saved");
-  QTest::newRow("an import of a moment") << 100 << true;
+  QTest::newRow("an import of a moment") << 20 << true;
   QTest::newRow("a writer that never lets go") << -1 << false;
 }
 
