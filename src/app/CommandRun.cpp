@@ -10,6 +10,7 @@
 
 #include "app/HelpText.h"
 #include "store/LinksFile.h"
+#include "store/LinksFileLock.h"
 #include "store/LinksHistory.h"
 #include "store/LinksSave.h"
 #include "transfer/Backups.h"
@@ -55,15 +56,34 @@ void ReadImportLinks(const std::string& linksPath, ImportLinks& links) {
   links.paths.emplace(links.lines);
 }
 
+// Held from reading links.txt to writing it, so that an import, a window's
+// save or a title fetch at the same time each add to what the one before
+// wrote. False when another writer held it past the wait.
+bool LockAndRead(const std::string& linksPath, LinksFileLock& lock, ImportLinks& links) {
+  lock.release();
+  lock = LinksFileLock::Take(linksPath, kCommandLockWaitMs);
+  if (lock.timedOut()) return false;
+  ReadImportLinks(linksPath, links);
+  return true;
+}
+
 int RunImport(const CommandLine& command, const CommandContext& context, std::ostream& out,
               std::ostream& err) {
   const std::string linksPath = LinksPathFor(command, context.programDir);
-  // links.txt is read and its paths are hashed on a second thread while
-  // this one, already running, does the larger part: the bookmark file
-  // made into lines.
+  // links.txt is locked, read and its paths are hashed on a second thread
+  // while this one, already running, does the larger part: the bookmark
+  // file made into lines.
   ImportLinks links;
-  std::future<void> linksReading =
-      std::async(std::launch::async, [&linksPath, &links] { ReadImportLinks(linksPath, links); });
+  LinksFileLock lock;
+  bool locked = true;
+  // A dry run writes nothing, and locks nothing.
+  const bool dryRun = command.dryRun;
+  std::future<void> linksReading = std::async(std::launch::async, [&] {
+    if (dryRun)
+      ReadImportLinks(linksPath, links);
+    else
+      locked = LockAndRead(linksPath, lock, links);
+  });
   std::optional<ImportCandidates> candidates;
   {
     const FileBytes input = ReadFileBytes(command.file);
@@ -73,12 +93,17 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
     }
     candidates = ReadImportCandidates(input.text(), context.now);
   }
-  bool backupTried = false;
+  ReplacedFileBackup backup(linksPath, context.now);
   for (int attempt = 1;; ++attempt) {
     if (attempt == 1)
       linksReading.get();
     else
-      ReadImportLinks(linksPath, links);
+      locked = LockAndRead(linksPath, lock, links);
+    if (!locked) {
+      err << linksPath << " is being saved by another program that has not finished in "
+          << kCommandLockWaitMs / 1000 << " seconds; nothing imported.\n";
+      return kExitFailed;
+    }
     if (links.read.status == LinksReadResult::Status::Unreadable) {
       err << links.read.error << "; nothing imported.\n";
       return kExitFailed;
@@ -100,15 +125,15 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
     SaveOptions options;
     options.expected = &read.stamp;
     options.calls = context.calls;
+    options.source = std::string_view(read.bytes.data(), read.bytes.size());
     // The backup is made once the new text is safe on disk, as the last step
     // before it replaces the old: a save by rename leaves the old file as it
     // was, so the backup is that file under a second name, with no copy.
-    options.beforeReplace = [&](SaveReplaces how) {
-      if (backupTried) return;
-      backupTried = true;
-      const BackupResult made = MakeImportBackupOf(
-          linksPath, context.now, how == SaveReplaces::ByRename ? BackupBy::Link : BackupBy::Copy);
-      if (!made.ok) err << "No backup made (" << made.error << "); importing all the same.\n";
+    options.beforeReplace = [&backup, &err](SaveReplaces how) {
+      const bool told = !backup.error().empty();
+      backup(how);
+      if (!told && !backup.error().empty())
+        err << "No backup made (" << backup.error() << "); importing all the same.\n";
     };
     const SaveResult saved = WriteLinksFile(linksPath, lines, hadBom, options);
     switch (saved.status) {
@@ -161,9 +186,29 @@ std::string LinksPathFor(const CommandLine& command, const std::string& programD
   return command.linksPath;
 }
 
+namespace {
+// Before a command reads links.txt: what killed writers left, tidied. A
+// rewrite that cannot be finished is said; the command goes on.
+void TidyLinks(const CommandLine& command, const CommandContext& context, std::ostream& err) {
+  const RecoveryResult tidied =
+      TidyAfterKilledWriters(LinksPathFor(command, context.programDir), kCommandLockWaitMs);
+  if (!tidied.error.empty()) err << tidied.error << '\n';
+}
+}  // namespace
+
 int RunCommandLine(const CommandLine& command, const CommandContext& context, std::ostream& out,
                    std::ostream& err) {
   try {
+    switch (command.action) {
+      case CommandLine::Action::Import:
+      case CommandLine::Action::Export:
+      case CommandLine::Action::Titles:
+      case CommandLine::Action::Check:
+        TidyLinks(command, context, err);
+        break;
+      default:
+        break;
+    }
     switch (command.action) {
       case CommandLine::Action::Help:
         out << UsageText();

@@ -4,6 +4,7 @@
 #include "store/FavEdit.h"
 #include "store/FavRecord.h"
 #include "store/LinksFile.h"
+#include "store/LinksFileLock.h"
 #include "store/LinksHistory.h"
 #include "store/LinksSave.h"
 #include "transfer/Backups.h"
@@ -37,8 +38,14 @@ TitleSaveResult SaveTitles(const std::string& linksPath, const TitleMap& titles,
                            FileCalls* calls) {
   TitleSaveResult result;
   const std::string nowText = DateTextOf(now);
-  bool backupTried = false;
+  ReplacedFileBackup backup(linksPath, now);
   for (int attempt = 1;; ++attempt) {
+    // Held from reading to writing: an import or the window's save waits.
+    const LinksFileLock lock = LinksFileLock::Take(linksPath, kCommandLockWaitMs);
+    if (lock.timedOut()) {
+      result.error = linksPath + " is being saved by another program that has not finished";
+      return result;
+    }
     const LinksBytes read = ReadLinksBytes(linksPath);
     if (read.status != LinksReadResult::Status::Loaded) {
       result.error = read.status == LinksReadResult::Status::Missing ? linksPath + " is gone" : read.error;
@@ -57,12 +64,10 @@ TitleSaveResult SaveTitles(const std::string& linksPath, const TitleMap& titles,
     SaveOptions options;
     options.expected = &read.stamp;
     options.calls = calls;
+    options.source = std::string_view(read.bytes.data(), read.bytes.size());
     options.beforeReplace = [&](SaveReplaces how) {
-      if (backupTried) return;
-      backupTried = true;
-      const BackupResult backup =
-          MakeImportBackupOf(linksPath, now, how == SaveReplaces::ByRename ? BackupBy::Link : BackupBy::Copy);
-      if (!backup.ok) result.backupError = backup.error;
+      backup(how);
+      result.backupError = backup.error();
     };
     const SaveResult saved = WriteLinksFile(linksPath, lines, hadBom, options);
     switch (saved.status) {

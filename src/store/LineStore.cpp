@@ -147,8 +147,15 @@ std::shared_ptr<LineStore> LineStore::FromFileBytes(LargeBytes bytes, bool* hadB
     if (line.beyondAscii) beyondAscii.push_back(store->size());
     store->records_.push_back(Record{p, static_cast<std::uint32_t>(line.stop - p), 0});
     if (line.stop == end) break;
-    p = line.stop + ((*line.stop == '\r' && line.stop + 1 < end && line.stop[1] == '\n') ? 2 : 1);
+    if (*line.stop == '\r') {
+      store->fileHasCr_ = true;
+      p = line.stop + ((line.stop + 1 < end && line.stop[1] == '\n') ? 2 : 1);
+    } else {
+      p = line.stop + 1;
+    }
   }
+  store->fileLines_ = store->size();
+  store->fileEnd_ = end;
   piece.begin = begin;
   piece.used = file.size();
   piece.capacity = file.size();

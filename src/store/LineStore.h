@@ -43,6 +43,18 @@ class LineStore {
   std::uint32_t size() const { return static_cast<std::uint32_t>(records_.size()); }
   std::string_view text(LineId id) const { return {records_[id].data, records_[id].size}; }
 
+  // Whether some line of the file read ended in CR or CR LF: only then can
+  // lineEnd() be anything but LF, and a save must ask it line by line.
+  bool keepsLineEnds() const { return fileHasCr_; }
+  // How line `id` ended in the file read: "\r\n", "\r" or "\n"; "\n" for
+  // a line added since, and for a last line that had no end.
+  std::string_view lineEnd(LineId id) const {
+    if (!fileHasCr_ || id >= fileLines_) return "\n";
+    const char* stop = records_[id].data + records_[id].size;
+    if (stop >= fileEnd_ || *stop != '\r') return "\n";
+    return stop + 1 < fileEnd_ && stop[1] == '\n' ? "\r\n" : "\r";
+  }
+
   // The line's upper-cased form when it is kept (see above), else empty and
   // the form is text(id) with a..z folded.
   bool keepsUpper(LineId id) const { return records_[id].upper != 0; }
@@ -106,6 +118,10 @@ class LineStore {
   static const char* Place(std::vector<Piece>& pieces, std::string_view bytes, LineId id);
 
   LargeVector<Record> records_;
+  // The lines of the file read: numbers below fileLines_, bytes before fileEnd_.
+  bool fileHasCr_ = false;
+  LineId fileLines_ = 0;
+  const char* fileEnd_ = nullptr;
   std::vector<Piece> pieces_;       // the lines' bytes
   std::vector<Piece> upperPieces_;  // the kept upper-cased forms
   std::vector<std::string_view> uppers_;

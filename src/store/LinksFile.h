@@ -1,9 +1,10 @@
 #pragma once
 // Reading links.txt, and what this run knows about the file.
 //
-// Lines are bytes: what is read is written back unchanged, except that every
-// line end becomes a single LF. A byte-order mark that was there is written
-// again. Writing is in LinksSave.h.
+// Lines are bytes: what is read is written back unchanged, with the line end
+// it had (LF, CR LF or CR; see LineStore::lineEnd and SaveOptions::source).
+// A byte-order mark that was there is written again. Writing is in
+// LinksSave.h.
 
 #include <cstddef>
 #include <cstdint>

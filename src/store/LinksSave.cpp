@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "store/FileHandle.h"
+#include "store/LinksSaveRecovery.h"
 
 namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -47,13 +51,6 @@ std::string NameOf(const std::string& path) {
 // "." + name + "." + six letters or digits: how our temporary files are named.
 std::string TempPrefix(const std::string& target) { return "." + NameOf(target) + "."; }
 
-bool IsTempName(std::string_view name, std::string_view prefix) {
-  if (name.size() != prefix.size() + kNameSuffix || !name.starts_with(prefix)) return false;
-  for (const char c : name.substr(prefix.size()))
-    if (kNameChars.find(c) == std::string_view::npos) return false;
-  return true;
-}
-
 std::string RandomSuffix() {
   thread_local std::mt19937 random{std::random_device{}()};
   std::uniform_int_distribution<size_t> pick(0, kNameChars.size() - 1);
@@ -83,10 +80,12 @@ bool WriteAll(FileCalls& calls, int fd, std::string_view bytes) {
   return true;
 }
 
-// The lines of a save: FavList, or views of lines held elsewhere.
+// The lines of a save: FavList, or views of lines held elsewhere (some of
+// them in `source`, the bytes they were read from).
 struct SaveLines {
   const LineList* list = nullptr;
   std::span<const std::string_view> views;
+  std::string_view source;
   size_t size() const { return list ? static_cast<size_t>(list->count()) : views.size(); }
   std::string_view operator[](size_t i) const {
     return list ? std::string_view((*list)[static_cast<int>(i)]) : views[i];
@@ -94,15 +93,35 @@ struct SaveLines {
 };
 
 // Where the run of views from views[i] on that lie end to end in memory,
-// each followed by a line feed, ends: the end of the last one of them.
-const char* EndOfRun(std::span<const std::string_view> views, size_t& i) {
+// each followed by a line feed (or, with `anyEnd`, by any line end), ends:
+// the end of the last one of them.
+const char* EndOfRun(std::span<const std::string_view> views, size_t& i, bool anyEnd) {
   const char* end = views[i].data() + views[i].size();
-  // The pointers first: only a byte between two views is read.
-  while (i + 1 < views.size() && views[i + 1].data() == end + 1 && *end == '\n') {
+  // The pointers first: only the bytes between two views are read.
+  while (i + 1 < views.size()) {
+    const char* next = views[i + 1].data();
+    const bool joined = (next == end + 1 && *end == '\n') ||
+                        (anyEnd && ((next == end + 1 && *end == '\r') ||
+                                    (next == end + 2 && end[0] == '\r' && end[1] == '\n')));
+    if (!joined) break;
     ++i;
     end = views[i].data() + views[i].size();
   }
   return end;
+}
+
+// The end of a line that ends at `end`: the CR or CR LF it had where it lies
+// in `source`, else LF.
+void AppendLineEnd(std::string& chunk, const char* end, std::string_view source) {
+  const auto at = reinterpret_cast<std::uintptr_t>(end);
+  const auto begin = reinterpret_cast<std::uintptr_t>(source.data());
+  const size_t offset = static_cast<size_t>(at - begin);
+  if (at >= begin && offset < source.size() && source[offset] == '\r') {
+    chunk += '\r';
+    if (offset + 1 < source.size() && source[offset + 1] == '\n') chunk += '\n';
+    return;
+  }
+  chunk += '\n';
 }
 
 bool WriteLines(FileCalls& calls, int fd, const SaveLines& lines, bool withBom, off_t* length) {
@@ -116,12 +135,16 @@ bool WriteLines(FileCalls& calls, int fd, const SaveLines& lines, bool withBom, 
     chunk.clear();
     return true;
   };
+  // Only a file read with CR line ends has lines whose end must be looked
+  // up; any other is written with LF after every line.
+  const LineStore* ends = lines.list && lines.list->store().keepsLineEnds() ? &lines.list->store() : nullptr;
+  const bool keepViewEnds = !lines.source.empty();
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!lines.list) {
       // Lines still where the file was read into are written from there
       // as they lie, a stretch at a time, rather than copied line by line.
       const char* start = lines.views[i].data();
-      const char* end = EndOfRun(lines.views, i);
+      const char* end = EndOfRun(lines.views, i, keepViewEnds);
       if (static_cast<size_t>(end - start) >= kDirectRun) {
         if (!flush() || !WriteAll(calls, fd, std::string_view(start, static_cast<size_t>(end - start))))
           return false;
@@ -129,10 +152,14 @@ bool WriteLines(FileCalls& calls, int fd, const SaveLines& lines, bool withBom, 
       } else {
         chunk.append(start, end);
       }
+      AppendLineEnd(chunk, end, lines.source);
+    } else if (ends) {
+      chunk += lines[i];
+      chunk += ends->lineEnd(lines.list->ids()[i]);
     } else {
       chunk += lines[i];
+      chunk += '\n';
     }
-    chunk += '\n';
     if (chunk.size() >= kWriteChunk && !flush()) return false;
   }
   if (!flush()) return false;
@@ -347,6 +374,53 @@ bool ReadWhole(int fd, std::string* bytes) {
   return true;
 }
 
+// The recovery file of a rewrite in place (LinksSaveRecovery.h): the new
+// text and the old, synced with its folder, in the first folder that takes
+// it. Returns 0 and its path, or the errno of the last failure.
+int WriteRecovery(const SaveJob& job, const struct stat& status, std::string_view old, std::string* path) {
+  int error = ENOENT;
+  bool beside = true;
+  for (const std::string& folder : RecoveryFolders(job.target)) {
+    // The backups folder is made as the backups make it; the data folder
+    // as the window makes it, for its user alone.
+    const mode_t folderMode = beside ? 0777 : 0700;
+    beside = false;
+    if (::mkdir(folder.c_str(), folderMode) != 0 && errno != EEXIST) {
+      error = errno;
+      continue;
+    }
+    const std::string name = folder + "/" + RecoveryName(job.target, status);
+    FileHandle file(
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, status.st_mode & 0666));
+    if (file.fd() < 0) {
+      error = errno;
+      continue;
+    }
+    // The sizes go into the header once the new text is written.
+    std::string header = RecoveryHeader(job.target, 0, 0);
+    off_t length = 0;
+    bool written = WriteAll(job.calls, file.fd(), header) &&
+                   WriteLines(job.calls, file.fd(), job.lines, job.withBom, &length) &&
+                   WriteAll(job.calls, file.fd(), old);
+    if (written) {
+      header = RecoveryHeader(job.target, static_cast<std::uint64_t>(length), old.size());
+      written = ::pwrite(file.fd(), header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) &&
+                job.calls.fsync(file.fd()) == 0 && file.close() == 0;
+    }
+    if (written) {
+      if (const int syncError = SyncFolder(folder); syncError == 0) {
+        *path = name;
+        return 0;
+      } else {
+        errno = syncError;
+      }
+    }
+    error = errno;
+    ::unlink(name.c_str());
+  }
+  return error;
+}
+
 // For a folder that refuses new files: the same inode, written over.
 Attempt RewriteInPlace(const SaveJob& job) {
   using Outcome = Attempt::Outcome;
@@ -365,6 +439,18 @@ Attempt RewriteInPlace(const SaveJob& job) {
     return Fail(Outcome::Failed, ENOMEM);
   }
   BeforeReplace(job, SaveReplaces::InPlace);
+  // Cut short by a kill, the rewrite is finished at the next start from
+  // this copy; without one, the file is not written over.
+  std::string recovery;
+  if (const int error = WriteRecovery(job, status, old, &recovery); error != 0) {
+    Attempt refused = Fail(Outcome::Failed, error);
+    refused.detail =
+        "its folder refuses new files, and no recovery copy, needed to write it over in place, could be "
+        "kept in its backups folder or the data folder (";
+    refused.detail += std::strerror(error);
+    refused.detail += ")";
+    return refused;
+  }
   off_t length = 0;
   const bool written = ::lseek(fd, 0, SEEK_SET) == 0 &&
                        WriteLines(job.calls, fd, job.lines, job.withBom, &length) &&
@@ -374,13 +460,17 @@ Attempt RewriteInPlace(const SaveJob& job) {
     const bool restored = ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(job.calls, fd, old) &&
                           ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && job.calls.fsync(fd) == 0;
     if (!restored) {
+      // The recovery file stays: the next start writes the new text.
       failed.detail = std::strerror(failed.error);
       failed.detail += "; writing the old text back failed too (";
       failed.detail += std::strerror(errno);
-      failed.detail += "), so the file may be damaged";
+      failed.detail += "), so the file may be damaged until Tagvane starts again";
+      return failed;
     }
+    ::unlink(recovery.c_str());
     return failed;
   }
+  ::unlink(recovery.c_str());
   if (::fstat(fd, &status) != 0) return Fail(Outcome::Failed, errno);
   return Attempt{Outcome::Done, 0, {}, StampOfStatus(status)};
 }
@@ -501,26 +591,74 @@ SaveResult Save(const std::string& path, const SaveLines& lines, bool withBom, c
 
 SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool withBom,
                           const SaveOptions& options) {
-  return Save(path, SaveLines{&lines, {}}, withBom, options);
+  return Save(path, SaveLines{&lines, {}, {}}, withBom, options);
 }
 
 SaveResult WriteLinksFile(const std::string& path, std::span<const std::string_view> lines, bool withBom,
                           const SaveOptions& options) {
-  return Save(path, SaveLines{nullptr, lines}, withBom, options);
+  return Save(path, SaveLines{nullptr, lines, options.source}, withBom, options);
 }
+
+namespace {
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether `entry` is a temporary file of ours for a target that `isTarget`
+// accepts; `pid` receives the process named in it, 0 when none is.
+bool IsOurTemp(std::string_view entry, const std::function<bool(std::string_view)>& isTarget, pid_t* pid) {
+  if (!entry.starts_with('.')) return false;
+  entry.remove_prefix(1);
+  *pid = 0;
+  // ".<name>.XXXXXX"
+  if (entry.size() > kNameSuffix + 1 && entry[entry.size() - kNameSuffix - 1] == '.') {
+    const std::string_view suffix = entry.substr(entry.size() - kNameSuffix);
+    if (suffix.find_first_not_of(kNameChars) == std::string_view::npos &&
+        isTarget(entry.substr(0, entry.size() - kNameSuffix - 1)))
+      return true;
+  }
+  // ".<name>.<pid>.<n>"
+  const size_t last = entry.rfind('.');
+  if (last == std::string_view::npos || last == 0 || !AllDigits(entry.substr(last + 1))) return false;
+  const size_t before = entry.rfind('.', last - 1);
+  if (before == std::string_view::npos || before == 0) return false;
+  const std::string_view number = entry.substr(before + 1, last - before - 1);
+  if (!AllDigits(number) || number.size() > 9 || !isTarget(entry.substr(0, before))) return false;
+  *pid = static_cast<pid_t>(std::strtol(std::string(number).c_str(), nullptr, 10));
+  return *pid > 0;
+}
+
+bool ProcessGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+}  // namespace
 
 int RemoveDeadTempFiles(const std::string& path) {
   const std::string target = LinksTarget(path);
-  const std::string prefix = TempPrefix(target);
-  DIR* dir = ::opendir(FolderOf(target).c_str());
+  const std::string name = NameOf(target);
+  return RemoveDeadTempFiles(FolderOf(target),
+                             [&name](std::string_view candidate) { return candidate == name; });
+}
+
+int RemoveDeadTempFiles(const std::string& folderPath,
+                        const std::function<bool(std::string_view)>& isTarget) {
+  DIR* dir = ::opendir(folderPath.c_str());
   if (!dir) return 0;
   // Names first: removing entries while the folder is read may skip some.
-  std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(dir))
-    if (IsTempName(entry->d_name, prefix)) names.emplace_back(entry->d_name);
+  struct Candidate {
+    std::string name;
+    pid_t pid;
+  };
+  std::vector<Candidate> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    pid_t pid = 0;
+    if (IsOurTemp(entry->d_name, isTarget, &pid)) names.push_back({entry->d_name, pid});
+  }
   const int folder = ::dirfd(dir);
   int removed = 0;
-  for (const std::string& name : names) {
+  for (const Candidate& candidate : names) {
+    const std::string& name = candidate.name;
+    // A process that still runs may still be writing, even one of an
+    // older Tagvane that did not lock its file.
+    if (candidate.pid != 0 && !ProcessGone(candidate.pid)) continue;
     const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     int fd = ::openat(folder, name.c_str(), O_RDONLY | flags);
     if (fd < 0 && errno == EACCES) fd = ::openat(folder, name.c_str(), O_WRONLY | flags);

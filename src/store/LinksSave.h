@@ -54,7 +54,13 @@ struct SaveOptions {
   // Called once the new text is safe on disk, just before it takes the old
   // file's place (or, in a folder that refuses new files, before the old
   // text is written over): the last moment to keep the old file (a backup).
+  // Called again with InPlace when a rename it was called for is refused
+  // and the file is then written over: a backup that is the old file under
+  // a second name must become a copy of its own before that.
   std::function<void(SaveReplaces)> beforeReplace;
+  // The bytes that line views were read from (the span form below): a line
+  // lying in them is written with the line end it had there.
+  std::string_view source;
 };
 
 struct SaveResult {
@@ -71,15 +77,19 @@ struct SaveResult {
   bool ok() const { return status == Status::Saved; }
 };
 
-// Writes every line followed by LF (after a byte-order mark when withBom),
-// syncs the new text, gives it the old file's owner and permissions and puts
-// it in place of the old file. A symlinked `path` is written at its target.
+// Writes every line followed by its line end (after a byte-order mark when
+// withBom), syncs the new text, gives it the old file's owner and
+// permissions and puts it in place of the old file. A line read from the
+// file keeps the end it had there (LF, CR LF or CR); any other ends in LF.
+// A symlinked `path` is written at its target.
 //
 // A folder that refuses new files while the file itself may be written (no
-// temporary file can be made) gets the file rewritten in place: written,
-// synced and cut to length, the old bytes held in memory and written back if
-// the write fails. Only that path can leave a partly written file, and only
-// when the program is killed during it.
+// temporary file can be made) gets the file rewritten in place: the new
+// text and the old are first written and synced to a recovery file
+// (LinksSaveRecovery.h), from which the next start finishes a rewrite that
+// a kill cut short; then the file is written, synced and cut to length, the
+// old bytes held in memory and written back if the write fails. Where no
+// recovery file can be written, the file is not written over at all.
 //
 // On failure the old file is untouched and no temporary file stays; the one
 // exception is a failed sync of the folder after the rename: the new text is
@@ -111,3 +121,11 @@ int SyncFolder(const std::string& folder);
 // finished: files named as this program names them, beside the target, that
 // no running program holds locked. Returns how many were removed.
 int RemoveDeadTempFiles(const std::string& path);
+
+// The same for the files named `name` in `folder` for which `isTarget`
+// holds. Two namings are ours: ".<name>.XXXXXX" (a save of links.txt, six
+// letters or digits, locked while it is written) and ".<name>.<pid>.<n>"
+// (transfer/TransferFiles.h: an export, a backup), removed only when the
+// process <pid> is gone too. Only regular files are removed.
+int RemoveDeadTempFiles(const std::string& folder,
+                        const std::function<bool(std::string_view name)>& isTarget);

@@ -15,6 +15,7 @@
 #include "store/FavRecord.h"
 #include "store/LargeMemory.h"
 #include "store/LinksFile.h"
+#include "store/LinksSave.h"
 #include "transfer/Addresses.h"
 #include "transfer/DateText.h"
 #include "transfer/HtmlText.h"
@@ -134,7 +135,9 @@ std::string BookmarkHtml(const LineList& FavList, ExportCounts* counts) {
 
 ExportResult ExportBookmarkFile(const LineList& FavList, const std::string& path) {
   ExportResult result;
-  AtomicFile file(path);
+  // What an export to this name that was killed left behind.
+  RemoveDeadTempFiles(path);
+  AtomicFile file(path, AtomicFile::NonRegular::WriteInto);
   if (!file.open()) {
     result.error = "Could not export to " + file.error();
     return result;
@@ -276,7 +279,9 @@ ExportResult ExportLinksFile(const std::string& linksPath, const std::string& pa
   if (S_ISDIR(status.st_mode)) return readError(EISDIR);
   if (!S_ISREG(status.st_mode)) return readError(EINVAL);
 
-  AtomicFile file(path);
+  // What an export to this name that was killed left behind.
+  RemoveDeadTempFiles(path);
+  AtomicFile file(path, AtomicFile::NonRegular::WriteInto);
   if (!file.open()) {
     result.error = "Could not export to " + file.error();
     return result;

@@ -38,7 +38,10 @@ struct ExportResult {
 };
 
 // Writes the document to `path` whole or not at all (AtomicFile): a failed
-// export leaves an existing file there as it was.
+// export leaves an existing file there as it was. A pipe or a character
+// device of that name (/dev/null) is written into as it is; no other file
+// but a regular one is ever replaced. Temporary files of exports to that
+// name that were killed are removed first.
 ExportResult ExportBookmarkFile(const LineList& FavList, const std::string& path);
 
 // The same for the links file at `linksPath` as it is on disk, read in

@@ -1,6 +1,7 @@
 #include "transfer/TransferFiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,25 +85,58 @@ FileBytes ReadFileBytes(const std::string& path) {
   return result;
 }
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)), target_(path_) {}
+AtomicFile::AtomicFile(std::string path, NonRegular nonRegular)
+    : path_(std::move(path)), target_(path_), nonRegular_(nonRegular) {}
 
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) ::close(fd_);
   if (!tempPath_.empty() && !committed_) ::unlink(tempPath_.c_str());
 }
 
-bool AtomicFile::fail(int errorNumber) {
+bool AtomicFile::fail(int errorNumber, std::string reason) {
   errorNumber_ = errorNumber;
+  reason_ = std::move(reason);
   return false;
 }
 
-std::string AtomicFile::error() const { return ErrorText("", path_, errorNumber_); }
+std::string AtomicFile::error() const {
+  return reason_.empty() ? ErrorText("", path_, errorNumber_) : path_ + ": " + reason_;
+}
+
+namespace {
+constexpr std::string_view kNotRegular = "it is not a regular file, and only a regular file is replaced";
+}
+
+bool AtomicFile::openInto() {
+  // O_NOCTTY: a terminal device must not become our controlling terminal.
+  for (;;) {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd_ >= 0) break;
+    if (errno != EINTR) return fail(errno);
+  }
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) return fail(errno);
+  // Swapped for something else since it was looked at.
+  if (!S_ISFIFO(status.st_mode) && !S_ISCHR(status.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    return fail(EINVAL, std::string(kNotRegular));
+  }
+  into_ = true;
+  return true;
+}
 
 bool AtomicFile::open() {
   struct stat status {};
   if (::lstat(path_.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
     char resolved[PATH_MAX];
     if (::realpath(path_.c_str(), resolved)) target_ = resolved;
+  }
+  if (::stat(target_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (S_ISDIR(status.st_mode)) return fail(EISDIR);
+    if (nonRegular_ == NonRegular::WriteInto && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)))
+      return openInto();
+    return fail(EINVAL, std::string(kNotRegular));
   }
   // Beside the target, so that the rename stays within one file system.
   const std::string stem =
@@ -112,6 +146,8 @@ bool AtomicFile::open() {
     fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
       tempPath_ = candidate;
+      // Nobody else knows the file yet: this never waits.
+      (void)::flock(fd_, LOCK_EX);
       return true;
     }
     if (errno != EEXIST) return fail(errno);
@@ -134,7 +170,7 @@ bool AtomicFile::write(std::string_view bytes) {
   // that the sync at the end waits only for the last stretch. Best effort:
   // the sync reports any failure.
   constexpr off_t kHandOnStep = off_t{8} << 20;
-  if (written_ - handedOn_ >= kHandOnStep) {
+  if (!into_ && written_ - handedOn_ >= kHandOnStep) {
     (void)::sync_file_range(fd_, handedOn_, written_ - handedOn_, SYNC_FILE_RANGE_WRITE);
     handedOn_ = written_;
   }
@@ -143,9 +179,21 @@ bool AtomicFile::write(std::string_view bytes) {
 
 bool AtomicFile::commit(Existing existing) {
   if (fd_ < 0) return fail(errorNumber_ != 0 ? errorNumber_ : EBADF);
+  if (into_) {
+    // A pipe or a device has nothing to sync or rename; a failed close may
+    // still be the first word of a failed write.
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) return fail(errno);
+    committed_ = true;
+    return true;
+  }
   struct stat old {};
   const bool hadOld = ::stat(target_.c_str(), &old) == 0;
   if (hadOld && S_ISDIR(old.st_mode)) return fail(EISDIR);
+  // Something else was put there while the file was written.
+  if (hadOld && existing == Existing::Replace && !S_ISREG(old.st_mode))
+    return fail(EINVAL, std::string(kNotRegular));
   // Best effort, as for links.txt: a file system without Unix permissions
   // is no reason to refuse the file.
   if (mode_)

@@ -24,14 +24,23 @@ struct FileBytes {
 FileBytes ReadFileBytes(const std::string& path);
 
 // A file that appears whole or not at all. The bytes go to a temporary file
-// beside the target (created with the umask's permissions); commit() syncs
-// it, renames it over the target and syncs the folder. Until then, and on
-// any failure, the target is untouched and the temporary file is removed
-// when the object goes. A symbolic link to an existing file is written
-// through; the link stays.
+// beside the target (created with the umask's permissions), named
+// ".<name>.<pid>.<n>" and locked while it is written, so that a start after
+// a kill can tell it from a file still being written and remove it
+// (RemoveDeadTempFiles in store/LinksSave.h); commit() syncs it, renames it
+// over the target and syncs the folder. Until then, and on any failure, the
+// target is untouched and the temporary file is removed when the object
+// goes. A symbolic link to an existing file is written through; the link
+// stays.
+//
+// Only a regular file is ever replaced. A target that exists as anything
+// else is refused, or, with NonRegular::WriteInto, a pipe (FIFO) or a
+// character device (such as /dev/null) is written into as it is, with no
+// temporary file, waiting for a reader as a shell's redirection would.
 class AtomicFile {
  public:
-  explicit AtomicFile(std::string path);
+  enum class NonRegular { Refuse, WriteInto };
+  explicit AtomicFile(std::string path, NonRegular nonRegular = NonRegular::Refuse);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -52,11 +61,15 @@ class AtomicFile {
   std::string error() const;
 
  private:
-  bool fail(int errorNumber);
+  bool fail(int errorNumber, std::string reason = {});
+  bool openInto();
 
   std::string path_;
   std::string target_;
   std::string tempPath_;
+  NonRegular nonRegular_;
+  bool into_ = false;   // writing into a pipe or device, not a temporary file
+  std::string reason_;  // replaces strerror(errorNumber_) when set
   int fd_ = -1;
   // Bytes written, and how many of them the disk was asked to take already.
   off_t written_ = 0;

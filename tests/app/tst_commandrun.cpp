@@ -2,6 +2,8 @@
 // printed, and what is left in links.txt and backups/.
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include "app/CommandRun.h"
 #include "store/LinksHistory.h"
 #include "store/LinksSave.h"
+#include "store/LinksSaveRecovery.h"
 
 namespace {
 
@@ -116,6 +119,8 @@ class TestCommandRun : public QObject {
   void concurrentSave();
   void backupKeepsTheOldText_data();
   void backupKeepsTheOldText();
+  void importKeepsLineEnds();
+  void startFinishesACutRewrite();
 
  private:
   // Runs `args`, in which "{dir}" is the test's folder and "{prog}" the
@@ -372,6 +377,50 @@ void TestCommandRun::backupKeepsTheOldText() {
   struct stat kept {};
   QVERIFY(::stat(backup.toLocal8Bit().constData(), &kept) == 0);
   QCOMPARE(kept.st_ino == old.st_ino, !inPlace);
+}
+
+// Lines written with CR LF by another program stay as they were; the
+// imported ones end in LF.
+void TestCommandRun::importKeepsLineEnds() {
+  QByteArray crlf = kLinks;
+  crlf.replace("\n", "\r\n");
+  WriteAll(links(), crlf);
+  const Run result = run({QStringLiteral("--import"), QStringLiteral("{dir}/export.html")});
+  QCOMPARE(result.status, 0);
+  const QByteArray after = ReadAll(links());
+  QVERIFY(after.startsWith(crlf));
+  QVERIFY(after.mid(crlf.size()).startsWith("https://new.example/one^One^"));
+  QCOMPARE(after.count("\r\n"), crlf.count("\r\n"));
+}
+
+// A rewrite in place that a kill cut short is finished before a command
+// reads links.txt: the export sees the whole new text. The temporary files
+// of a killed save and a killed backup go too.
+void TestCommandRun::startFinishesACutRewrite() {
+  const QByteArray newText =
+      kLinks + "https://finished.example/^done^0^24.01.06 10:00:00^24.01.06 10:00:00\n";
+  WriteAll(links(), newText.left(kLinks.size() + 20));  // cut after 20 bytes of the new line
+  struct stat status {};
+  QVERIFY(::stat(links().toLocal8Bit().constData(), &status) == 0);
+  const std::string path = links().toStdString();
+  QVERIFY(QDir(prog()).mkdir(QStringLiteral("backups")));
+  WriteAll(prog() + QStringLiteral("backups/") + QString::fromStdString(RecoveryName(path, status)),
+           QByteArray::fromStdString(RecoveryHeader(path, static_cast<std::uint64_t>(newText.size()),
+                                                    static_cast<std::uint64_t>(kLinks.size()))) +
+               newText + kLinks);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  QCOMPARE(::waitpid(gone, nullptr, 0), gone);
+  WriteAll(prog() + QStringLiteral(".links.txt.Ab3dE9"), "a killed save's");
+  WriteAll(prog() + QStringLiteral("backups/.links-2024-03-09.txt.") + QString::number(gone) +
+               QStringLiteral(".0"),
+           "a killed backup's");
+  const Run result = run({QStringLiteral("--export"), QStringLiteral("{dir}/out.html")});
+  QCOMPARE(result.status, 0);
+  QCOMPARE(ReadAll(links()), newText);
+  QCOMPARE(QDir(prog()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("links.txt")});
+  QVERIFY(ReadAll(dir_->filePath(QStringLiteral("out.html"))).contains("https://finished.example/"));
+  QCOMPARE(QDir(prog() + QStringLiteral("backups")).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestCommandRun)

@@ -112,8 +112,8 @@ void TestLinksFile::roundTripKeepsBytes() {
 
   const SaveResult saved = WriteLinksFile(path, read.lines, read.hadBom);
   QVERIFY2(saved.ok(), saved.error.c_str());
-  std::string expected = bom ? kBom : "";
-  for (const std::string& line : lines) expected += line + "\n";
+  // Each line with the end it had; the last, which had none, gets a line feed.
+  const std::string expected = (bom ? std::string(kBom) : std::string()) + body + "\n";
   QCOMPARE(ReadBytes(path), expected);
   QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("links.txt")});
   // What this run wrote is the version on disk, not a change by someone else.

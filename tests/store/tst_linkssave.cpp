@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 
 #include "LinksFixtures.h"
 #include "store/LinksFile.h"
 #include "store/LinksSave.h"
+#include "store/LinksSaveRecovery.h"
 
 namespace {
 
@@ -32,6 +35,12 @@ class ScriptedCalls : public FileCalls {
   enum class Hold { Nowhere, Sync, Rename };
   Hold hold = Hold::Nowhere;
   int reached = -1;
+  // Only writes to the file of this name count for failWrite; empty: all.
+  std::string countOnly;
+  // The process kills itself once this many bytes went to the file named
+  // `killIn` (as a kill from outside would stop it at any byte).
+  std::string killIn;
+  size_t killAt = 0;
 
   int openUnnamed(const std::string& folder, mode_t mode) override {
     if (unnamedError != 0) return Fail(unnamedError);
@@ -42,6 +51,14 @@ class ScriptedCalls : public FileCalls {
     return FileCalls::createNamed(pathTemplate);
   }
   ssize_t write(int fd, const void* data, size_t size) override {
+    if (!killIn.empty() && NameOfFd(fd) == killIn) {
+      if (killed_ + size >= killAt) {
+        (void)FileCalls::write(fd, data, killAt - killed_);
+        ::raise(SIGKILL);
+      }
+      killed_ += size;
+    }
+    if (!countOnly.empty() && NameOfFd(fd) != countOnly) return FileCalls::write(fd, data, size);
     const int call = writes_++;
     if (call == failWrite || (keepFailing && failWrite >= 0 && call > failWrite)) {
       if (call == failWrite && size > 1) (void)FileCalls::write(fd, data, size / 2);
@@ -67,7 +84,14 @@ class ScriptedCalls : public FileCalls {
     (void)!::write(reached, "!", 1);
     for (;;) ::pause();
   }
+  static std::string NameOfFd(int fd) {
+    char path[4096];
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    const std::string_view name(path, length > 0 ? static_cast<size_t>(length) : 0);
+    return std::string(name.substr(name.rfind('/') + 1));
+  }
   int writes_ = 0;
+  size_t killed_ = 0;
 };
 
 // Waits up to ten seconds for a byte on `fd`.
@@ -111,6 +135,15 @@ class TestLinksSave : public QObject {
   void killDuringSaveLeavesOneWholeVersion();
   void viewsSavedAsTheyRead_data();
   void viewsSavedAsTheyRead();
+  void listKeepsLineEnds_data();
+  void listKeepsLineEnds();
+  void cutShortRewrite_data();
+  void cutShortRewrite();
+  void killedRewriteInPlaceIsFinishedAtNextStart_data();
+  void killedRewriteInPlaceIsFinishedAtNextStart();
+  void staleRecoveryIsDropped_data();
+  void staleRecoveryIsDropped();
+  void noRecoveryCopyNoRewriteInPlace();
 };
 
 enum class SaveFault {
@@ -264,22 +297,79 @@ void TestLinksSave::viewsSavedAsTheyRead_data() {
 }
 
 // Views of lines as read (the import saves those, with new lines after
-// them) give the file the lines joined by line feeds, whether they lie end
-// to end in memory or not, wherever a line from elsewhere comes between.
+// them) give the file the lines as they were read, each with its own line
+// end, whether they lie end to end in memory or not, wherever a line from
+// elsewhere (ended by a line feed) comes between. Without the bytes they
+// were read from, every line ends in a line feed.
 void TestLinksSave::viewsSavedAsTheyRead() {
   QFETCH(QByteArray, read);
   QFETCH(bool, withBom);
-  QTemporaryDir dir;
-  const std::string path = PathIn(dir, "links.txt");
   const std::string bytes = Bytes(read);
   std::vector<std::string_view> views = SplitFileLineViews(bytes, nullptr);
   const std::string elsewhere = "https://new.example/^n";
   for (size_t at : {views.size(), views.size() / 2, size_t{1}, size_t{0}})
     views.insert(views.begin() + static_cast<std::ptrdiff_t>(std::min(at, views.size())), elsewhere);
-  std::string expected = withBom ? "\xEF\xBB\xBF" : "";
-  for (const std::string_view line : views) (expected += line) += '\n';
-  QVERIFY(WriteLinksFile(path, views, withBom).ok());
-  QVERIFY(ReadBytes(path) == expected);
+  const auto endOf = [&bytes, &elsewhere](std::string_view line) -> std::string_view {
+    if (line.data() == elsewhere.data()) return "\n";
+    const auto at = static_cast<size_t>(line.data() - bytes.data());
+    if (at + line.size() >= bytes.size()) return "\n";
+    const std::string_view rest = std::string_view(bytes).substr(at + line.size());
+    return rest.starts_with("\r\n") ? "\r\n" : rest.starts_with('\r') ? "\r" : "\n";
+  };
+  for (const bool withSource : {false, true}) {
+    QTemporaryDir dir;
+    const std::string path = PathIn(dir, "links.txt");
+    std::string expected = withBom ? "\xEF\xBB\xBF" : "";
+    for (const std::string_view line : views) (expected += line) += withSource ? endOf(line) : "\n";
+    SaveOptions options;
+    if (withSource) options.source = bytes;
+    QVERIFY(WriteLinksFile(path, views, withBom, options).ok());
+    QVERIFY2(ReadBytes(path) == expected, withSource ? "with the bytes read" : "without them");
+  }
+}
+
+void TestLinksSave::listKeepsLineEnds_data() {
+  QTest::addColumn<QByteArray>("read");
+  QTest::addColumn<QByteArray>("saved");  // after line 1 changed and a line added
+  QTest::newRow("LF") << QByteArray("a\nb\nc\n") << QByteArray("a\nchanged\nc\nadded\n");
+  QTest::newRow("CR LF") << QByteArray("a\r\nb\r\nc\r\n") << QByteArray("a\r\nchanged\nc\r\nadded\n");
+  QTest::newRow("lone CR") << QByteArray("a\rb\rc\r") << QByteArray("a\rchanged\nc\radded\n");
+  QTest::newRow("mixed, empty lines")
+      << QByteArray("a\r\n\r\nb\n\rc\r\n") << QByteArray("a\r\nchanged\nb\n\rc\r\nadded\n");
+  QTest::newRow("last line without an end")
+      << QByteArray("a\r\nb\r\nc") << QByteArray("a\r\nchanged\nc\nadded\n");
+  QTest::newRow("byte-order mark") << QByteArray(
+                                          "\xEF\xBB\xBF"
+                                          "a\r\nb\r\nc\r\n")
+                                   << QByteArray(
+                                          "\xEF\xBB\xBF"
+                                          "a\r\nchanged\nc\r\nadded\n");
+}
+
+// FavList as the window saves it: the lines it did not change keep the line
+// ends they were read with, byte for byte; a changed or new line ends in LF.
+void TestLinksSave::listKeepsLineEnds() {
+  QFETCH(QByteArray, read);
+  QFETCH(QByteArray, saved);
+  QTemporaryDir dir;
+  const std::string path = PathIn(dir, "links.txt");
+  bool hadBom = false;
+  LineList list =
+      LineList::FromFileBytes(std::string_view(read.constData(), static_cast<size_t>(read.size())), &hadBom);
+  list.replace(1, "changed");
+  list.append("added");
+  QVERIFY(WriteLinksFile(path, list, hadBom).ok());
+  QCOMPARE(QByteArray::fromStdString(ReadBytes(path)), saved);
+  // Sorted as the view sorts it, each line takes its end along.
+  LineList sorted = list;
+  LineIds& ids = sorted.idsForChange();
+  std::reverse(ids.begin(), ids.end());
+  QVERIFY(WriteLinksFile(path, sorted, hadBom).ok());
+  const std::vector<std::string> texts = Texts(list);
+  QCOMPARE(Texts(LineList::FromFileBytes(ReadBytes(path), nullptr)),
+           std::vector<std::string>(texts.rbegin(), texts.rend()));
+  const std::string resaved = ReadBytes(path);
+  if (read.contains("\r\nc\r\n")) QVERIFY(resaved.find("c\r\n") != std::string::npos);
 }
 
 void TestLinksSave::folderRefusingNewFilesIsWrittenInPlace_data() {
@@ -319,7 +409,12 @@ void TestLinksSave::folderRefusingNewFilesIsWrittenInPlace() {
   QCOMPARE(InodeOf(path), inode);
   QCOMPARE(ModeOf(path), mode_t{0640});
   QCOMPARE(saved.stamp, StampOf(path));
-  QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("links.txt")});
+  // The recovery file went with the save; the backups folder it was
+  // written in stays, for the backups.
+  QStringList left = Entries(dir.path());
+  left.removeOne(QStringLiteral("backups"));
+  QCOMPARE(left, QStringList{QStringLiteral("links.txt")});
+  QCOMPARE(Entries(dir.path() + QStringLiteral("/backups")), QStringList{});
 }
 
 void TestLinksSave::failedWriteInPlacePutsOldTextBack_data() {
@@ -338,6 +433,7 @@ void TestLinksSave::failedWriteInPlacePutsOldTextBack() {
   ScriptedCalls calls;
   calls.unnamedError = EACCES;
   calls.namedError = EACCES;
+  calls.countOnly = "links.txt";
   calls.failWrite = 1;
   calls.keepFailing = putBackFails;
   SaveOptions options;
@@ -349,12 +445,17 @@ void TestLinksSave::failedWriteInPlacePutsOldTextBack() {
   if (putBackFails) {
     QCOMPARE(saved.error, "Could not save " + path + ": " + reason +
                               "; writing the old text back failed too (" + reason +
-                              "), so the file may be damaged");
+                              "), so the file may be damaged until Tagvane starts again");
+    // The next start finishes the save from its recovery file.
+    QCOMPARE(Entries(dir.path() + QStringLiteral("/backups")).size(), 1);
+    QCOMPARE(FinishInterruptedSaves(path, 1000).finished, 1);
+    QCOMPARE(ReadBytes(path), FileText(BigList('n', 3 << 20)));
   } else {
     QCOMPARE(saved.error, "Could not save " + path + ": " + reason);
     QCOMPARE(ReadBytes(path), kOldText);
   }
-  QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("links.txt")});
+  QCOMPARE(Entries(dir.path()), (QStringList{QStringLiteral("backups"), QStringLiteral("links.txt")}));
+  QCOMPARE(Entries(dir.path() + QStringLiteral("/backups")), QStringList{});
 }
 
 void TestLinksSave::killedSaveLeavesNoTemporaryFile_data() {
@@ -539,6 +640,189 @@ void TestLinksSave::killDuringSaveLeavesOneWholeVersion() {
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("links.txt")});
   }
   qInfo("the killed saver had finished version B at %d of 9 kills", seenB);
+}
+
+void TestLinksSave::cutShortRewrite_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QByteArray>("now");
+  QTest::addColumn<QByteArray>("old");
+  QTest::addColumn<bool>("cutShort");
+  QTest::newRow("nothing written yet")
+      << QByteArray("oooooo") << QByteArray("nnnn") << QByteArray("oooooo") << true;
+  QTest::newRow("new text begun") << QByteArray("nnoooo") << QByteArray("nnnn") << QByteArray("oooooo")
+                                  << true;
+  QTest::newRow("new text written, not yet cut")
+      << QByteArray("nnnnoo") << QByteArray("nnnn") << QByteArray("oooooo") << true;
+  QTest::newRow("longer new text, past the old end")
+      << QByteArray("nnnnnnn") << QByteArray("nnnnnnnnn") << QByteArray("oooo") << true;
+  QTest::newRow("longer new text, within the old")
+      << QByteArray("nnoo") << QByteArray("nnnnnnnnn") << QByteArray("oooo") << true;
+  QTest::newRow("texts alike in places")
+      << QByteArray("abXdef") << QByteArray("abXYZ") << QByteArray("abcdef") << true;
+  QTest::newRow("edited since: a byte of neither")
+      << QByteArray("nnxooo") << QByteArray("nnnn") << QByteArray("oooooo") << false;
+  QTest::newRow("edited since: shorter")
+      << QByteArray("nnooo") << QByteArray("nnnn") << QByteArray("oooooo") << false;
+  QTest::newRow("edited since: longer")
+      << QByteArray("nnnnnx") << QByteArray("nnnnnnn") << QByteArray("oo") << false;
+  QTest::newRow("emptied") << QByteArray() << QByteArray("nnnn") << QByteArray("oooooo") << false;
+}
+
+void TestLinksSave::cutShortRewrite() {
+  QFETCH(QByteArray, file);
+  QFETCH(QByteArray, now);
+  QFETCH(QByteArray, old);
+  QFETCH(bool, cutShort);
+  const auto view = [](const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
+  };
+  QCOMPARE(CutShortRewrite(view(file), view(now), view(old)), cutShort);
+}
+
+void TestLinksSave::killedRewriteInPlaceIsFinishedAtNextStart_data() {
+  QTest::addColumn<QString>("killIn");  // the file being written when the kill comes
+  QTest::addColumn<double>("share");    // how far into what goes to it
+  QTest::addColumn<bool>("longer");     // the new text longer than the old
+  QTest::addColumn<bool>("finished");   // the next start writes the new text
+  const QString recovery = QStringLiteral("recovery");
+  const QString links = QStringLiteral("links.txt");
+  QTest::newRow("in the recovery file's header") << recovery << 0.0 << false << false;
+  QTest::newRow("halfway through the recovery file") << recovery << 0.5 << true << false;
+  QTest::newRow("first bytes written over") << links << 0.001 << false << true;
+  QTest::newRow("halfway, shorter text") << links << 0.5 << false << true;
+  QTest::newRow("halfway, longer text") << links << 0.5 << true << true;
+  QTest::newRow("all but the last byte written, not yet cut") << links << 1.0 << false << true;
+}
+
+// A rewrite in place killed anywhere: once the next start has tidied up,
+// links.txt holds the old text or the new one, whole, and no recovery file
+// is left.
+void TestLinksSave::killedRewriteInPlaceIsFinishedAtNextStart() {
+  QFETCH(QString, killIn);
+  QFETCH(double, share);
+  QFETCH(bool, longer);
+  QFETCH(bool, finished);
+  QTemporaryDir dir;
+  const std::string path = PathIn(dir, "links.txt");
+  const std::string oldText = FileText(BigList('o', longer ? 1 << 20 : 3 << 20));
+  const LineList now = BigList('n', longer ? 3 << 20 : 1 << 20);
+  const std::string newText = FileText(now);
+  WriteBytes(path, oldText);
+  struct stat status {};
+  QVERIFY(::stat(path.c_str(), &status) == 0);
+  const std::string recoveryName = RecoveryName(path, status);
+  const size_t recoveryBytes = RecoveryHeader(path, 0, 0).size() + newText.size() + oldText.size();
+
+  const pid_t child = ::fork();
+  QVERIFY(child >= 0);
+  if (child == 0) {
+    ScriptedCalls calls;
+    calls.unnamedError = EACCES;
+    calls.namedError = EACCES;
+    const bool inRecovery = killIn == QLatin1String("recovery");
+    calls.killIn = inRecovery ? recoveryName : "links.txt";
+    const size_t bytes = inRecovery ? recoveryBytes : newText.size();
+    calls.killAt = std::min(bytes - 1, static_cast<size_t>(static_cast<double>(bytes) * share) + 1);
+    SaveOptions options;
+    options.calls = &calls;
+    WriteLinksFile(path, now, false, options);
+    ::_exit(0);
+  }
+  int status2 = 0;
+  QCOMPARE(::waitpid(child, &status2, 0), child);
+  QVERIFY(WIFSIGNALED(status2) && WTERMSIG(status2) == SIGKILL);
+  if (killIn == QLatin1String("links.txt") && share > 0.1)
+    QVERIFY(ReadBytes(path) != oldText && ReadBytes(path) != newText);  // cut: what the start repairs
+
+  const RecoveryResult tidied = FinishInterruptedSaves(path, 1000);
+  QVERIFY2(tidied.error.empty(), tidied.error.c_str());
+  QCOMPARE(tidied.finished, finished ? 1 : 0);
+  QVERIFY(ReadBytes(path) == (finished ? newText : oldText));
+  QCOMPARE(Entries(dir.path() + QStringLiteral("/backups")), QStringList{});
+}
+
+enum class Stale { EditedSince, Replaced, Removed, Finished, CutRecovery, OtherFile };
+
+void TestLinksSave::staleRecoveryIsDropped_data() {
+  QTest::addColumn<int>("stale");
+  QTest::addColumn<QByteArray>("left");  // links.txt afterwards; "-" for none
+  QTest::newRow("links.txt edited since") << int(Stale::EditedSince) << QByteArray("edited^by hand\n");
+  QTest::newRow("links.txt replaced since") << int(Stale::Replaced) << QByteArray("replaced\n");
+  QTest::newRow("links.txt removed") << int(Stale::Removed) << QByteArray("-");
+  QTest::newRow("rewrite finished, not yet removed") << int(Stale::Finished) << QByteArray("new^text\n");
+  QTest::newRow("recovery file cut short") << int(Stale::CutRecovery) << QByteArray("old^text\n");
+  QTest::newRow("another links file's, kept") << int(Stale::OtherFile) << QByteArray("old^text\n");
+}
+
+// Recovery files that do not fit the file as it is are removed, leaving
+// links.txt alone; one of another file of the same name is kept.
+void TestLinksSave::staleRecoveryIsDropped() {
+  QFETCH(int, stale);
+  QFETCH(QByteArray, left);
+  QTemporaryDir dir;
+  const std::string path = PathIn(dir, "links.txt");
+  const std::string other = PathIn(dir, "other/links.txt");
+  QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("backups")));
+  QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("other")));
+  WriteBytes(path, "old^text\n");
+  WriteBytes(other, "old^text\n");
+  struct stat status {};
+  const std::string& of = stale == int(Stale::OtherFile) ? other : path;
+  QVERIFY(::stat(of.c_str(), &status) == 0);
+  std::string recovery = RecoveryHeader(of, 9, 9) + "new^text\nold^text\n";
+  if (stale == int(Stale::CutRecovery)) recovery.resize(recovery.size() - 3);
+  // Where a read-only folder would have put it: the same file name, in
+  // the backups beside links.txt.
+  const std::string recoveryPath = dir.path().toStdString() + "/backups/" + RecoveryName(of, status);
+  WriteBytes(recoveryPath, recovery);
+  switch (static_cast<Stale>(stale)) {
+    case Stale::EditedSince:
+      WriteBytes(path, "edited^by hand\n");
+      break;
+    case Stale::Replaced:
+      WriteBytes(path + ".new", "replaced\n");
+      QVERIFY(::rename((path + ".new").c_str(), path.c_str()) == 0);
+      break;
+    case Stale::Removed:
+      QVERIFY(::unlink(path.c_str()) == 0);
+      break;
+    case Stale::Finished:
+      WriteBytes(path, "new^text\n");
+      break;
+    default:
+      break;
+  }
+  const RecoveryResult tidied = FinishInterruptedSaves(path, 1000);
+  QCOMPARE(tidied.finished, 0);
+  const bool kept = stale == int(Stale::OtherFile);
+  QCOMPARE(tidied.dropped, kept ? 0 : 1);
+  QCOMPARE(QFileInfo::exists(QString::fromStdString(recoveryPath)), kept);
+  if (left == "-")
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(path)));
+  else
+    QCOMPARE(QByteArray::fromStdString(ReadBytes(path)), left);
+}
+
+// Where no recovery copy can be kept, links.txt is not written over in
+// place at all: the save fails and the file stays whole.
+void TestLinksSave::noRecoveryCopyNoRewriteInPlace() {
+  QTemporaryDir dir;
+  const std::string path = PathIn(dir, "links.txt");
+  WriteBytes(path, kOldText);
+  WriteBytes(PathIn(dir, "backups"), "a file in the way");
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString(PathIn(dir, "backups/data")));
+  ScriptedCalls calls;
+  calls.unnamedError = EACCES;
+  calls.namedError = EACCES;
+  SaveOptions options;
+  options.calls = &calls;
+  const SaveResult saved = WriteLinksFile(path, BigList('n', 4096), false, options);
+  qputenv("XDG_DATA_HOME", dataHome);
+  QCOMPARE(saved.status, SaveResult::Status::Failed);
+  QVERIFY2(QString::fromStdString(saved.error).contains(QStringLiteral("no recovery copy")),
+           saved.error.c_str());
+  QCOMPARE(ReadBytes(path), kOldText);
 }
 
 QTEST_APPLESS_MAIN(TestLinksSave)

@@ -1,4 +1,6 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/LineList.h"
+#include "store/LinksSave.h"
 #include "transfer/Backups.h"
 
 namespace {
@@ -49,6 +53,28 @@ QStringList Names(const std::vector<std::string>& names) {
   for (const std::string& name : names) out.append(QString::fromStdString(name));
   return out;
 }
+
+ino_t InodeOf(const QString& path) {
+  struct stat status {};
+  return ::stat(path.toLocal8Bit().constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// A process id that no process has: a child's, once it has ended.
+pid_t DeadProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// As a sticky shared folder answers a rename over another user's file.
+class RenameRefused : public FileCalls {
+ public:
+  int rename(const std::string&, const std::string&) override {
+    errno = EPERM;
+    return -1;
+  }
+};
 }  // namespace
 
 class TestBackups : public QObject {
@@ -67,6 +93,9 @@ class TestBackups : public QObject {
   void neverOverwrites();
   void nothingToBackUp();
   void failures();
+  void replacedFileKeepsItsOwnBytes_data();
+  void replacedFileKeepsItsOwnBytes();
+  void deadTemporaryFilesGo();
 };
 
 void TestBackups::names_data() {
@@ -74,6 +103,13 @@ void TestBackups::names_data() {
   QTest::addColumn<bool>("ours");
   QTest::newRow("daily") << QStringLiteral("links-2024-03-31.txt") << true;
   QTest::newRow("import") << QStringLiteral("links-2024-03-31-235959.txt") << true;
+  QTest::newRow("second import of that second") << QStringLiteral("links-2024-03-31-235959-2.txt") << true;
+  QTest::newRow("twelfth") << QStringLiteral("links-2024-03-31-235959-12.txt") << true;
+  QTest::newRow("numbered first") << QStringLiteral("links-2024-03-31-235959-1.txt") << false;
+  QTest::newRow("number with a zero") << QStringLiteral("links-2024-03-31-235959-02.txt") << false;
+  QTest::newRow("letter for a number") << QStringLiteral("links-2024-03-31-235959-b.txt") << false;
+  QTest::newRow("dash, no number") << QStringLiteral("links-2024-03-31-235959-.txt") << false;
+  QTest::newRow("numbered day") << QStringLiteral("links-2024-03-31-2.txt") << false;
   QTest::newRow("short month") << QStringLiteral("links-2024-3-31.txt") << false;
   QTest::newRow("short time") << QStringLiteral("links-2024-03-31-2359.txt") << false;
   QTest::newRow("other suffix") << QStringLiteral("links-2024-03-31.txt.bak") << false;
@@ -103,6 +139,14 @@ void TestBackups::backupsToRemove() {
   QCOMPARE(Names(BackupsToRemove(Names(names), 6)), QStringList{});
   QCOMPARE(Names(BackupsToRemove(Names(names))), QStringList{});
   QCOMPARE(BackupsToRemove(Names(names), 0).size(), size_t(6));
+  // Within one second, by number: the tenth after the second.
+  const QStringList sameSecond{
+      QStringLiteral("links-2024-01-02-080000-10.txt"), QStringLiteral("links-2024-01-02-080000.txt"),
+      QStringLiteral("links-2024-01-02-080000-2.txt"), QStringLiteral("links-2024-01-02-080001.txt")};
+  QCOMPARE(Names(BackupsToRemove(Names(sameSecond), 1)),
+           (QStringList{QStringLiteral("links-2024-01-02-080000-10.txt"),
+                        QStringLiteral("links-2024-01-02-080000-2.txt"),
+                        QStringLiteral("links-2024-01-02-080000.txt")}));
 
   QCOMPARE(DailyBackupName(LocalTime(2024, 3, 31, 0, 0, 0)), std::string("links-2024-03-31.txt"));
   QCOMPARE(ImportBackupName(LocalTime(2024, 3, 31, 3, 4, 5)), std::string("links-2024-03-31-030405.txt"));
@@ -215,14 +259,25 @@ void TestBackups::neverOverwrites() {
   QVERIFY(result.ok && result.made.empty());
   QCOMPARE(ReadAll(folder + QStringLiteral("/links-2024-05-06.txt")), QByteArray("this morning\n"));
 
-  // Two imports within one second: the first backup, the older state, stays.
+  // Three imports within one second: each file they replaced keeps its
+  // own backup, by copy or by link.
   result = MakeImportBackup(programDir, now);
   QCOMPARE(result.made, std::string("links-2024-05-06-070809.txt"));
   WriteAll(dir.path() + QStringLiteral("/links.txt"), "after the first import\n");
   result = MakeImportBackup(programDir, now);
-  QVERIFY(result.ok && result.made.empty());
+  QVERIFY(result.ok);
+  QCOMPARE(result.made, std::string("links-2024-05-06-070809-2.txt"));
+  WriteAll(dir.path() + QStringLiteral("/links.txt"), "after the second import\n");
+  result = MakeImportBackupOf(programDir + "links.txt", now, BackupBy::Link);
+  QCOMPARE(result.made, std::string("links-2024-05-06-070809-3.txt"));
   QCOMPARE(ReadAll(folder + QStringLiteral("/links-2024-05-06-070809.txt")), QByteArray("now\n"));
-  QCOMPARE(Entries(folder), (QStringList{QStringLiteral("links-2024-05-06-070809.txt"),
+  QCOMPARE(ReadAll(folder + QStringLiteral("/links-2024-05-06-070809-2.txt")),
+           QByteArray("after the first import\n"));
+  QCOMPARE(ReadAll(folder + QStringLiteral("/links-2024-05-06-070809-3.txt")),
+           QByteArray("after the second import\n"));
+  QCOMPARE(Entries(folder), (QStringList{QStringLiteral("links-2024-05-06-070809-2.txt"),
+                                         QStringLiteral("links-2024-05-06-070809-3.txt"),
+                                         QStringLiteral("links-2024-05-06-070809.txt"),
                                          QStringLiteral("links-2024-05-06.txt")}));
 }
 
@@ -260,6 +315,64 @@ void TestBackups::failures() {
   QVERIFY(!result.ok);
   QCOMPARE(result.error, "Could not back up " + programDir + "links.txt: " + std::strerror(EISDIR));
   QCOMPARE(Entries(dir.path() + QStringLiteral("/backups")), QStringList{});
+}
+
+void TestBackups::replacedFileKeepsItsOwnBytes_data() {
+  QTest::addColumn<bool>("renameRefused");
+  QTest::newRow("replaced by a rename: the old file under a second name") << false;
+  QTest::newRow("rename refused, written over in place: a copy") << true;
+}
+
+// The backup an import keeps holds the replaced text whichever way the new
+// one takes its place; only where a rename puts a new file in place is it
+// the old file itself.
+void TestBackups::replacedFileKeepsItsOwnBytes() {
+  QFETCH(bool, renameRefused);
+  QTemporaryDir dir;
+  const QString links = dir.path() + QStringLiteral("/links.txt");
+  const QString backup = dir.path() + QStringLiteral("/backups/links-2024-05-06-070809.txt");
+  WriteAll(links, "old^text\n");
+  const ino_t oldInode = InodeOf(links);
+  LineList lines;
+  lines.append("new^text");
+  ReplacedFileBackup keep(links.toStdString(), LocalTime(2024, 5, 6, 7, 8, 9));
+  RenameRefused refusing;
+  SaveOptions options;
+  if (renameRefused) options.calls = &refusing;
+  options.beforeReplace = [&keep](SaveReplaces how) { keep(how); };
+  const SaveResult saved = WriteLinksFile(links.toStdString(), lines, false, options);
+  QVERIFY2(saved.ok(), saved.error.c_str());
+  QCOMPARE(saved.inPlace, renameRefused);
+  QVERIFY2(keep.error().empty(), keep.error().c_str());
+  QCOMPARE(ReadAll(links), QByteArray("new^text\n"));
+  QCOMPARE(ReadAll(backup), QByteArray("old^text\n"));
+  QCOMPARE(InodeOf(backup) == oldInode, !renameRefused);
+}
+
+// What backups killed while they were written left is removed at the next
+// backup: only our own names, only of processes that are gone.
+void TestBackups::deadTemporaryFilesGo() {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/backups");
+  QVERIFY(QDir().mkdir(folder));
+  WriteAll(dir.path() + QStringLiteral("/links.txt"), "bookmarks\n");
+  const QString dead = QString::number(DeadProcess());
+  const QString alive = QString::number(::getpid());
+  const QStringList kept{QStringLiteral(".links-2024-05-05.txt.") + alive + QStringLiteral(".0"),
+                         QStringLiteral(".notes.txt.") + dead + QStringLiteral(".0"),
+                         QStringLiteral("links-2024-05-05.txt.") + dead + QStringLiteral(".0"),
+                         QStringLiteral(".links-2024-05-05.txt.") + dead + QStringLiteral(".x")};
+  for (const QString& name : kept) WriteAll(folder + QLatin1Char('/') + name, "not ours to remove");
+  WriteAll(folder + QStringLiteral("/.links-2024-05-05.txt.") + dead + QStringLiteral(".0"),
+           "left by a kill");
+  WriteAll(folder + QStringLiteral("/.links-2024-05-05-101010-2.txt.") + dead + QStringLiteral(".3"), "left");
+
+  const BackupResult result = MakeDailyBackup(dir.path().toStdString() + "/", LocalTime(2024, 5, 6, 7, 8, 9));
+  QVERIFY2(result.ok, result.error.c_str());
+  QStringList expected = kept;
+  expected.append(QStringLiteral("links-2024-05-06.txt"));
+  expected.sort();
+  QCOMPARE(Entries(folder), expected);
 }
 
 QTEST_APPLESS_MAIN(TestBackups)

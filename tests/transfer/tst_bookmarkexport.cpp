@@ -1,5 +1,11 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -8,6 +14,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "store/FavRecord.h"
 #include "store/LinksFile.h"
@@ -63,6 +70,9 @@ class TestBookmarkExport : public QObject {
   void exportLinksFileInPieces_data();
   void exportLinksFileInPieces();
   void failedExportKeepsOldFile();
+  void exportOntoWhatIsNoRegularFile_data();
+  void exportOntoWhatIsNoRegularFile();
+  void deadTemporaryFilesGo();
 };
 
 void TestBookmarkExport::wholeDocument() {
@@ -318,6 +328,107 @@ void TestBookmarkExport::failedExportKeepsOldFile() {
   QCOMPARE(result.error, "Could not export to " + path.toStdString() + ": " + std::strerror(EFBIG));
   QCOMPARE(ReadAll(path), QByteArray("old export"));
   QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("b.html")});
+}
+
+enum class Target { Fifo, LinkToDevNull, NullDevice, FullDevice, Socket, Folder };
+
+void TestBookmarkExport::exportOntoWhatIsNoRegularFile_data() {
+  QTest::addColumn<int>("target");
+  QTest::addColumn<bool>("written");  // written into, or refused
+  QTest::newRow("a pipe, read by another program") << int(Target::Fifo) << true;
+  QTest::newRow("a symbolic link to /dev/null") << int(Target::LinkToDevNull) << true;
+  // Device files of our own, made as /dev/null and /dev/full are: the
+  // first takes every byte, the second refuses them with "no space".
+  QTest::newRow("a device like /dev/null") << int(Target::NullDevice) << true;
+  QTest::newRow("a device like /dev/full: the write fails") << int(Target::FullDevice) << false;
+  QTest::newRow("a socket") << int(Target::Socket) << false;
+  QTest::newRow("a folder") << int(Target::Folder) << false;
+}
+
+// Only a regular file is ever replaced: a pipe or a device takes the export
+// as it is, anything else refuses it, and each is still what it was.
+void TestBookmarkExport::exportOntoWhatIsNoRegularFile() {
+  QFETCH(int, target);
+  QFETCH(bool, written);
+  QTemporaryDir dir;
+  const QString links = dir.path() + QStringLiteral("/links.txt");
+  WriteAll(links, "https://a.example/^A^0" + QByteArray(kDates) + "\n");
+  const std::string path = (dir.path() + QStringLiteral("/out.html")).toStdString();
+  int socketFd = -1;
+  std::future<QByteArray> reader;
+  switch (static_cast<Target>(target)) {
+    case Target::Fifo:
+      QVERIFY(::mkfifo(path.c_str(), 0600) == 0);
+      reader = std::async(std::launch::async, [&path] {
+        QFile fifo(QString::fromStdString(path));
+        return fifo.open(QIODevice::ReadOnly) ? fifo.readAll() : QByteArray("<not opened>");
+      });
+      break;
+    case Target::LinkToDevNull:
+      QVERIFY(::symlink("/dev/null", path.c_str()) == 0);
+      break;
+    case Target::NullDevice:
+    case Target::FullDevice:
+      if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, target == int(Target::NullDevice) ? 3 : 7)) != 0)
+        QSKIP("device files cannot be made here (only root may, and not in every container)");
+      if (const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); probe >= 0)
+        ::close(probe);
+      else
+        QSKIP("device files cannot be opened here (a folder on a file system mounted nodev)");
+      break;
+    case Target::Socket: {
+      socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      QVERIFY(path.size() < sizeof address.sun_path);
+      std::strcpy(address.sun_path, path.c_str());
+      QVERIFY(::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+      break;
+    }
+    case Target::Folder:
+      QVERIFY(QDir().mkdir(QString::fromStdString(path)));
+      break;
+  }
+  struct stat before {};
+  QVERIFY(::lstat(path.c_str(), &before) == 0);
+
+  const ExportResult result = ExportLinksFile(links.toStdString(), path);
+  if (socketFd >= 0) ::close(socketFd);
+  QVERIFY2(result.ok == written, result.error.c_str());
+  if (!written)
+    QVERIFY2(QString::fromStdString(result.error).contains(QStringLiteral("out.html")), result.error.c_str());
+  if (reader.valid()) {
+    QCOMPARE(result.counts.exported, 1);
+    QCOMPARE(reader.get(), QByteArray::fromStdString(
+                               BookmarkHtml(MakeList({"https://a.example/^A^0" + QByteArray(kDates)}))));
+  }
+  struct stat after {};
+  QVERIFY(::lstat(path.c_str(), &after) == 0);
+  QCOMPARE(after.st_ino, before.st_ino);
+  QCOMPARE(after.st_mode, before.st_mode);
+  // No temporary file beside it.
+  QCOMPARE(Entries(dir.path()), (QStringList{QStringLiteral("links.txt"), QStringLiteral("out.html")}));
+}
+
+// An export killed while it was written leaves a hidden temporary file: the
+// next export to that name removes it, when its process is gone.
+void TestBookmarkExport::deadTemporaryFilesGo() {
+  QTemporaryDir dir;
+  const QString links = dir.path() + QStringLiteral("/links.txt");
+  WriteAll(links, "https://a.example/^A\n");
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  QCOMPARE(::waitpid(child, nullptr, 0), child);
+  const QString dead = QStringLiteral("/.out.html.") + QString::number(child) + QStringLiteral(".0");
+  const QString alive = QStringLiteral("/.out.html.") + QString::number(::getpid()) + QStringLiteral(".0");
+  const QString other = QStringLiteral("/.other.html.") + QString::number(child) + QStringLiteral(".0");
+  for (const QString& name : {dead, alive, other}) WriteAll(dir.path() + name, "52 MB of an export");
+
+  const ExportResult result =
+      ExportLinksFile(links.toStdString(), (dir.path() + QStringLiteral("/out.html")).toStdString());
+  QVERIFY2(result.ok, result.error.c_str());
+  QCOMPARE(Entries(dir.path()), (QStringList{other.mid(1), alive.mid(1), QStringLiteral("links.txt"),
+                                             QStringLiteral("out.html")}));
 }
 
 QTEST_APPLESS_MAIN(TestBookmarkExport)

@@ -1,6 +1,7 @@
 // links.txt from the window: the first start without it, saves that are
 // refused, and the file changing under a running window.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,11 +9,17 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "app/ui/Form1.h"
 #include "platform/fake/FakeDesktop.h"
 #include "settings/Settings.h"
 #include "store/LinksFile.h"
+#include "store/LinksFileLock.h"
+#include "store/ui/FavEditOps.h"
 #include "store/ui/LinksOps.h"
 #include "view/ui/ViewOps.h"
 
@@ -75,6 +82,10 @@ class TestLinksOps : public QObject {
   void reloadKeepsSearchAndSelection();
   void watchedChangesReloadOnceAndOwnSavesNever();
   void repairedFileIsReadAgain();
+  void capturesLandWhileAnotherProgramAppends();
+  void changeWaitsForAWriterThenAddsToItsWork_data();
+  void changeWaitsForAWriterThenAddsToItsWork();
+  void boxesWaitUntilTheFileIsLetGo();
 
  private:
   void start();
@@ -308,6 +319,114 @@ void TestLinksOps::repairedFileIsReadAgain() {
   f.state.FavList.append(Line("https://mine.example/", "news", 24));
   QVERIFY(SaveLinks(f));
   QCOMPARE(ReadAll(linksPath()).count('\n'), 11);
+}
+
+// Another program appends a line every 50 ms, without any lock: every
+// address copied meanwhile is captured, saved once, and no dialog ever asks
+// the user to do it again.
+void TestLinksOps::capturesLandWhileAnotherProgramAppends() {
+  WriteInPlace(linksPath(), Text(Bookmarks()));
+  start();
+  TForm1& f = *form_;
+  f.TimerClip->stop();  // ticked by hand, as often as the test likes
+  std::atomic<bool> stop{false};
+  const std::string path = linksPath().toStdString();
+  std::thread appender([&stop, &path] {
+    for (int i = 0; !stop; ++i) {
+      const std::string line = Line("https://outside" + std::to_string(i) + ".example/", "news", 1) + "\n";
+      const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      if (fd >= 0) {
+        (void)!::write(fd, line.data(), line.size());
+        ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  const int captures = 20;
+  for (int i = 0; i < captures; ++i) {
+    fake_->clipboard.copy("https://captured" + std::to_string(i) + ".example/");
+    f.TimerClipTimer();
+    QTest::qWait(20);  // the reloads of the watched file run meanwhile
+  }
+  stop = true;
+  appender.join();
+  QVERIFY2(fake_->prompts.messages.empty(),
+           fake_->prompts.messages.empty() ? "" : fake_->prompts.messages.front().c_str());
+  const QByteArray saved = ReadAll(linksPath());
+  for (int i = 0; i < captures; ++i) {
+    const QByteArray address = "https://captured" + QByteArray::number(i) + ".example/^tag1^";
+    QVERIFY2(saved.count(address) == 1, address.constData());
+  }
+}
+
+void TestLinksOps::changeWaitsForAWriterThenAddsToItsWork_data() {
+  QTest::addColumn<int>("holdMs");  // how long the other writer holds the lock
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("an import of a moment") << 20 << true;
+  QTest::newRow("a writer that never lets go") << -1 << false;
+}
+
+// A change made while an import holds links.txt waits for it (a moment, not
+// for ever) and is then made on the file as the import left it; a writer
+// that does not let go costs the change, said in a box, and the window
+// goes on.
+void TestLinksOps::changeWaitsForAWriterThenAddsToItsWork() {
+  QFETCH(int, holdMs);
+  QFETCH(bool, saved);
+  WriteInPlace(linksPath(), Text(Bookmarks()));
+  start();
+  TForm1& f = *form_;
+  const std::string path = linksPath().toStdString();
+  std::vector<std::string> imported = Bookmarks();
+  imported.push_back(Line("https://imported.example/", "news", 27));
+  LinksFileLock import = LinksFileLock::Take(path, 0);
+  QVERIFY(import.held());
+  std::future<void> importing;
+  if (holdMs >= 0) {
+    importing = std::async(std::launch::async, [&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+      ReplaceByRename(linksPath(), Text(imported));
+      import.release();
+    });
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const std::string mine = "https://mine.example/";
+  const bool added = AddFav(f, mine, "news");
+  const auto waited = std::chrono::steady_clock::now() - started;
+  if (importing.valid()) importing.get();
+  import.release();
+  QCOMPARE(added, saved);
+  // However long the other writer holds on, the window waits a few
+  // seconds at most.
+  QVERIFY(waited < std::chrono::seconds(5));
+  const QByteArray after = ReadAll(linksPath());
+  QCOMPARE(after.contains(QByteArray::fromStdString(mine + "^news^")), saved);
+  if (saved) {
+    QVERIFY(after.contains("https://imported.example/^news^"));
+    QVERIFY(fake_->prompts.messages.empty());
+  } else {
+    QCOMPARE(fake_->prompts.messages.size(), size_t(1));
+    QVERIFY2(QString::fromStdString(fake_->prompts.messages[0]).contains(QStringLiteral("has not finished")),
+             fake_->prompts.messages[0].c_str());
+  }
+}
+
+// A box that tells why a change was not saved waits for the user, who may
+// take their time: links.txt is let go before it opens, so that an import
+// meanwhile is not kept waiting.
+void TestLinksOps::boxesWaitUntilTheFileIsLetGo() {
+  WriteInPlace(linksPath(), Text(Bookmarks()));
+  start();
+  TForm1& f = *form_;
+  QVERIFY(::chmod(linksPath().toLocal8Bit().constData(), 0444) == 0);
+  const std::string path = linksPath().toStdString();
+  std::vector<bool> freeWhileOpen;
+  fake_->prompts.whileOpen = [&] { freeWhileOpen.push_back(LinksFileLock::Take(path, 0).held()); };
+  QVERIFY(!AddFav(f, "https://mine.example/", "news"));
+  QCOMPARE(fake_->prompts.messages.size(), size_t(1));
+  QVERIFY2(QString::fromStdString(fake_->prompts.messages[0]).contains(QStringLiteral("read-only")),
+           fake_->prompts.messages[0].c_str());
+  QCOMPARE(freeWhileOpen, std::vector<bool>{true});
 }
 
 QTEST_MAIN(TestLinksOps)

@@ -17,6 +17,14 @@ ClipCapture Decide(AppState& state, const ClipboardSnapshot& clip) {
       [&state](const std::string& path) { return FindFavByPath(state.FavList, path); });
 }
 
+// The same decision on the list as read again, past the memo, which holds
+// this copy as captured already.
+ClipCapture DecideAgain(AppState& state, const ClipboardSnapshot& clip) {
+  return DecideCapture(
+      clip, state.settings.EnableNotifications, [](const std::string& text) { return IsWebAddress(text); },
+      [&state](const std::string& path) { return FindFavByPath(state.FavList, path); });
+}
+
 }  // namespace
 
 void TimerClipTimer(TForm1& form) {
@@ -28,7 +36,7 @@ void TimerClipTimer(TForm1& form) {
     // address since links.txt was last read.
     const std::uint64_t before = state.FavList.version();
     SyncWithDisk(form);
-    if (state.FavList.version() != before) capture = Decide(state, clip);
+    if (state.FavList.version() != before) capture = DecideAgain(state, clip);
   }
   // While titles are fetched, the title bar counts them.
   if (capture.caption && !form.TitleFetch) form.PanelTop->setCaption(toQString(*capture.caption));

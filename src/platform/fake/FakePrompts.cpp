@@ -27,7 +27,10 @@ std::optional<std::string> FakePrompts::askText(const std::string& title, const 
   return takeAnswer(whileOpen, textAnswers);
 }
 
-void FakePrompts::message(const std::string& text) { messages.push_back(text); }
+void FakePrompts::message(const std::string& text) {
+  messages.push_back(text);
+  if (whileOpen) whileOpen();
+}
 
 std::optional<std::uint32_t> FakePrompts::chooseColor(std::uint32_t initial) {
   colorCalls.push_back(initial);

@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <string_view>
+#include <vector>
 
 #include "app/ui/Form1.h"
+#include "platform/qt/QtText.h"
 #include "store/LinksFile.h"
+#include "store/LinksFileLock.h"
 #include "store/LinksSave.h"
 #include "transfer/Backups.h"
-#include "platform/qt/QtText.h"
 #include "view/ViewBuild.h"
 #include "view/ui/ViewOps.h"
 
@@ -160,6 +162,13 @@ void SettleLinks(TForm1& form) {
     form.TimerReload->start();
     return;
   }
+  // A rewrite in place still under way would be read half done: read it
+  // once it is over.
+  const LinksFileLock reading = LinksFileLock::Take(form.state.Links.path, 0, LinksFileLock::Mode::Shared);
+  if (reading.timedOut()) {
+    form.TimerReload->start();
+    return;
+  }
   ArmWatcher(form);
   SyncWithDisk(form);
 }
@@ -213,8 +222,9 @@ void LoadLinks(TForm1& form) {
   links.path = state.ProgramDir + "links.txt";
   links.history = LinksHistory(HistoryPathFor(links.path));
   // Saves that were killed before they finished, in this folder or at the
-  // target of a link.
-  RemoveDeadTempFiles(links.path);
+  // target of a link: a rewrite in place is finished, temporary files go.
+  const RecoveryResult tidied = TidyAfterKilledWriters(links.path, kWindowLockWaitMs);
+  if (!tidied.error.empty()) form.desktop.prompts->message(tidied.error);
   LinksReadResult read = ReadLinksFile(links.path);
   links.stamp = read.stamp;
   switch (read.status) {
@@ -261,14 +271,21 @@ void TellUnsaved(TForm1& form, ChangedBy by, const std::string& text) {
     DrawNotice(form, form.ImageSearch, text);
 }
 
+std::string BusyText(const LinksFile& links) {
+  return "Not saved: " + links.path +
+         " is being saved by another program that has not finished. Tagvane now shows the file as it is; "
+         "make your change again.";
+}
+
 std::string UnreadableText(const LinksFile& links) {
   return "Not saved. " + links.readError +
          ". Saving now would replace the bookmarks in that file; Tagvane reads it again as soon as it can be read.";
 }
 
 // Writes FavList over links.txt unless the file changed since this run read
-// or wrote it. Every other failure is told.
-Written WriteFavList(TForm1& form, ChangedBy by) {
+// or wrote it. Every other failure goes to `told`, to be told once
+// links.txt is let go: a message box must not keep other writers waiting.
+Written WriteFavList(TForm1& form, std::vector<std::string>& told) {
   AppState& state = form.state;
   LinksFile& links = state.Links;
   SaveOptions options;
@@ -282,20 +299,19 @@ Written WriteFavList(TForm1& form, ChangedBy by) {
     saved = WriteLinksFile(links.path, state.FavList, links.hadBom, options);
   });
   if (saved.ok()) links.stamp = saved.stamp;
-  if (!backupFailure.empty()) TellUnsaved(form, by, backupFailure);
+  if (!backupFailure.empty()) told.push_back(backupFailure);
   switch (saved.status) {
     case SaveResult::Status::Saved:
       return Written::Saved;
     case SaveResult::Status::ChangedOnDisk:
       return Written::ChangedOnDisk;
     case SaveResult::Status::ReadOnly:
-      TellUnsaved(form, by,
-                  "Not saved: " + links.path +
-                      " is read-only, and Tagvane saves nothing over a read-only file. The change lasts until "
-                      "Tagvane closes; make the file writable to save changes.");
+      told.push_back("Not saved: " + links.path +
+                     " is read-only, and Tagvane saves nothing over a read-only file. The change lasts until "
+                     "Tagvane closes; make the file writable to save changes.");
       return Written::Failed;
     case SaveResult::Status::Failed:
-      TellUnsaved(form, by, saved.error);
+      told.push_back(saved.error);
       return Written::Failed;
   }
   return Written::Failed;
@@ -303,7 +319,8 @@ Written WriteFavList(TForm1& form, ChangedBy by) {
 
 // The history's failures are told once, as the backup's are: the change
 // itself is saved all the same.
-void Record(TForm1& form, const LinksChange& made, const CommitOptions& options) {
+void Record(TForm1& form, const LinksChange& made, const CommitOptions& options,
+            std::vector<std::string>& told) {
   LinksFile& links = form.state.Links;
   HistoryEntry entry;
   entry.id = NewHistoryId();
@@ -318,7 +335,7 @@ void Record(TForm1& form, const LinksChange& made, const CommitOptions& options)
   }
   if (error == links.historyError) return;
   links.historyError = error;
-  TellUnsaved(form, options.by, error + ". The change is saved, but Alt+U cannot take it back.");
+  told.push_back(error + ". The change is saved, but Alt+U cannot take it back.");
 }
 
 // A change meant for lines that another program keeps rewriting is given
@@ -335,7 +352,16 @@ bool SaveLinks(TForm1& form) {
     form.desktop.prompts->message(UnreadableText(links));
     return false;
   }
-  switch (WriteFavList(form, ChangedBy::User)) {
+  LinksFileLock lock = LinksFileLock::Take(links.path, kWindowLockWaitMs);
+  if (lock.timedOut()) {
+    form.desktop.prompts->message(BusyText(links));
+    return false;
+  }
+  std::vector<std::string> told;
+  const Written written = WriteFavList(form, told);
+  lock.release();
+  for (const std::string& text : told) form.desktop.prompts->message(text);
+  switch (written) {
     case Written::Saved:
       break;
     case Written::ChangedOnDisk:
@@ -364,32 +390,69 @@ std::optional<LinksChange> CommitChange(TForm1& form, const LinksChange& change,
   }
   const ViewKeep keep = KeepView(form);
   const bool hadSelection = keep.hadSelection;
+  // What went wrong on the way, told once links.txt is let go.
+  std::vector<std::string> told;
+  const auto tell = [&](LinksFileLock& lock) {
+    lock.release();
+    for (const std::string& text : told) TellUnsaved(form, options.by, text);
+  };
+  // Gives the change up: the file is shown as it is, and the user told why.
+  const auto giveUp = [&](LinksFileLock& lock, const std::string& text) {
+    told.push_back(text);
+    lock.release();
+    ReloadLinks(form);
+    tell(lock);
+    return std::nullopt;
+  };
+  const std::string changingText = "Not saved: " + links.path +
+                                   " is being changed by another program all the time. Tagvane now shows the "
+                                   "file as it is; make your change again.";
+  bool reread = false;
   LinksChange made;
   for (int tries = 1;; ++tries) {
+    // Held from the look at the file to the end of the save and its record:
+    // an import or another Tagvane saving meanwhile waits, and one that
+    // saved before is read first.
+    LinksFileLock lock = LinksFileLock::Take(links.path, kWindowLockWaitMs);
+    if (lock.timedOut()) {
+      if (tries == kCommitTries) return giveUp(lock, BusyText(links));
+      continue;
+    }
+    // Someone else wrote the file after it was last read: the change is
+    // made on the file as they left it.
+    if (StampOf(links.path) != links.stamp) {
+      const bool fresh = ReadFresh(form);
+      // A file gone after a try of ours was applied to the list: that
+      // list is no longer the file's.
+      if (!fresh && (links.unreadable || tries > 1))
+        return giveUp(lock, links.unreadable ? UnreadableText(links) : changingText);
+      reread = reread || fresh;
+      state.SelectedFav = hadSelection ? state.FavList.lastIndexOf(keep.selected) : -1;
+    }
     int follow = state.SelectedFav;
     made = ApplyLinksChange(state.FavList, change, options.whenGone, &follow);
     if (made.empty()) {
-      if (options.kind != HistoryEntry::Kind::Change) Record(form, made, options);
+      if (options.kind != HistoryEntry::Kind::Change) Record(form, made, options, told);
+      tell(lock);
       // Read again meanwhile: the view shows the file as it is.
-      if (tries > 1) RestoreView(form, keep);
+      if (reread) RestoreView(form, keep);
       return made;
     }
     state.SelectedFav = follow;
-    const Written written = WriteFavList(form, options.by);
-    if (written == Written::Saved) break;
-    if (written == Written::Failed) return std::nullopt;
-    // Someone else wrote the file after it was last read: the change is
-    // made again on the file as they left it.
-    if (tries == kCommitTries || !ReadFresh(form)) {
-      ReloadLinks(form);
-      TellUnsaved(form, options.by,
-                  "Not saved: " + links.path + " is being changed by another program all the time. Tagvane now "
-                  "shows the file as it is; make your change again.");
+    const Written written = WriteFavList(form, told);
+    if (written == Written::Saved) {
+      Record(form, made, options, told);
+      tell(lock);
+      break;
+    }
+    if (written == Written::Failed) {
+      tell(lock);
       return std::nullopt;
     }
-    state.SelectedFav = hadSelection ? state.FavList.lastIndexOf(keep.selected) : -1;
+    // A program that does not lock wrote the file meanwhile: the next try
+    // reads it first.
+    if (tries == kCommitTries) return giveUp(lock, changingText);
   }
-  Record(form, made, options);
   if (options.by == ChangedBy::Program) {
     RestoreView(form, keep);
     return made;

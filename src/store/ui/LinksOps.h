@@ -13,7 +13,8 @@ class TForm1;
 // from the starter lines built into the program; the file is written at the
 // first change, not before. A file that exists but cannot be read (or is too
 // large for this computer) is remembered, so that nothing is saved over it.
-// Temporary files of earlier saves that were killed are removed first.
+// What killed writers left is tidied first (TidyAfterKilledWriters): a
+// rewrite in place cut short is finished, their temporary files removed.
 void LoadLinks(TForm1& form);
 
 // Reloads links.txt when another program (an editor, a second Tagvane, an
@@ -51,10 +52,14 @@ enum class ChangedBy {
 
 // Applies `change` to FavList as links.txt holds it now, saves it, and
 // records what was made in the history (HistoryEntry::Change, or the kind
-// and target given). When another program changed the file between the
-// reload and the save, the file is read again and the change applied to
-// it anew. The selected line stays selected wherever the change moves it
-// (follows it when replaced), or none is when it went.
+// and target given), all under the lock every writer of links.txt takes
+// (store/LinksFileLock.h): a file that another writer saved meanwhile is read
+// again first. The lock is waited for a moment at most (an import holding it
+// longer costs a try); when another program that takes no lock changed the
+// file between the reload and the save, the file is read again and the
+// change applied to it anew. After five tries the change is given up, and
+// the user told. The selected line stays selected wherever the change moves
+// it (follows it when replaced), or none is when it went.
 //
 // Returns the change as made (empty when there was nothing to change: its
 // lines gone, with WhenGone::Skip), or none when it could not be saved (the
