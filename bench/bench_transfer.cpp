@@ -17,10 +17,19 @@
 // Between the two, the parts in memory: the same import into FavList set
 // beside appending the new lines and saving the result once; the export of
 // 1,000,000 lines to memory and to a file; the backup of that links.txt.
+//
+// Before all, a hostile export: 72,000 folders nested in one another (2.8 MB), a
+// link every ten levels, imported by a process of its own into an empty
+// links.txt, with the links.txt it leaves and the process's peak memory:
+//   BENCH import_deep_folders ms=<wall> peak_mb=<max RSS> links_mb=<size>
+// (once such an import took 23 s and 1.75 GB and left a 1.74 GB file).
 // Run by hand: bench_transfer [existing lines] [bookmarks] [export lines]
 
 #include <dirent.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,6 +189,47 @@ std::string GeneratedExport(int bookmarks, int existing) {
   return html;
 }
 
+std::string DeepFoldersExport(int depth) {
+  std::string html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+  for (int level = 0; level < depth; ++level) {
+    html += "<DT><H3>Folder " + std::to_string(level) + "</H3>\n<DL><p>\n";
+    if (level % 10 == 9)
+      html += "<DT><A HREF=\"https://deep.example/" + std::to_string(level) + "\">Link</A>\n";
+  }
+  return html;
+}
+
+// The deep-folder import in a child process of its own, so that its peak
+// memory is its own.
+void BenchDeepFolders(const std::string& programDir) {
+  const std::string htmlPath = programDir + "deep.html";
+  const std::string linksPath = programDir + "links.txt";
+  const std::string html = DeepFoldersExport(72000);
+  if (!WriteFile(htmlPath, html)) std::exit(1);
+  unlink(linksPath.c_str());
+  RemoveBackups(programDir);
+  const Clock::time_point start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    RunJob(programDir, {"--import", htmlPath});
+    std::_Exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    std::exit(1);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  struct stat links {};
+  if (::stat(linksPath.c_str(), &links) != 0) std::exit(1);
+  std::printf("deep folders: %.1f MB of HTML\n", static_cast<double>(html.size()) / 1e6);
+  std::printf("BENCH import_deep_folders ms=%.1f peak_mb=%.1f links_mb=%.2f\n", ms,
+              static_cast<double>(usage.ru_maxrss) / 1024.0, static_cast<double>(links.st_size) / 1e6);
+  RemoveBackups(programDir);
+  unlink(htmlPath.c_str());
+  unlink(linksPath.c_str());
+}
+
 std::string ExportLine(int i) {
   switch (i % 10) {
     case 0:
@@ -205,6 +255,9 @@ int main(int argc, char** argv) {
   }
   const std::string programDir = std::string(folder) + "/";
   const std::time_t now = std::time(nullptr);
+  // First, while this process is small: the child starts with its pages.
+  BenchDeepFolders(programDir);
+  std::printf("\n");
 
   LineList FavList;
   FavList.reserve(static_cast<size_t>(existingCount + bookmarkCount));

@@ -16,7 +16,7 @@
 #include "transfer/Backups.h"
 #include "transfer/BookmarkExport.h"
 #include "transfer/BookmarkImport.h"
-#include "transfer/TransferFiles.h"
+#include "transfer/BookmarkImportFile.h"
 
 namespace {
 
@@ -86,12 +86,12 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
   });
   std::optional<ImportCandidates> candidates;
   {
-    const FileBytes input = ReadFileBytes(command.file);
-    if (input.status != FileBytes::Status::Read) {
+    BookmarkFileRead input = ReadBookmarkFile(command.file, context.now, context.importLimits, linksPath);
+    if (!input.candidates) {
       err << input.error << "; nothing imported.\n";
       return kExitFailed;  // once the second thread is done
     }
-    candidates = ReadImportCandidates(input.text(), context.now);
+    candidates = std::move(input.candidates);
   }
   ReplacedFileBackup backup(linksPath, context.now);
   for (int attempt = 1;; ++attempt) {
@@ -113,6 +113,13 @@ int RunImport(const CommandLine& command, const CommandContext& context, std::os
     // new lines go after the old ones as views of the candidates'.
     std::vector<std::string_view> added;
     const ImportResult result = KeepNewCandidates(*candidates, *links.paths, added);
+    // Refused whole rather than cut short: the user chooses what to leave out.
+    if (const std::string refused = LinksGrowthError(linksPath, links.read.bytes.size(), result.addedBytes,
+                                                     context.importLimits.linksBytes);
+        result.addedBytes > 0 && !refused.empty()) {
+      err << refused << "; nothing imported.\n";
+      return kExitFailed;
+    }
     if (command.dryRun || added.empty()) {
       out << ImportSummary(result) << '\n';
       return kExitDone;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "transfer/BookmarkImportFile.h"
 
 class FileCalls;
 
@@ -30,6 +31,7 @@ struct CommandContext {
   FileCalls* calls = nullptr;  // the save's file calls; null: the system's
   LinkJobRunner linkJobs;      // empty: --titles and --check cannot run
   bool terminal = false;       // `err` is a terminal: long jobs show their progress there
+  ImportLimits importLimits;   // the largest bookmark file an import reads, links.txt it may make
 };
 
 // The links file a job works on: --links, or links.txt in the folder that
@@ -46,5 +48,8 @@ std::string LinksPathFor(const CommandLine& command, const std::string& programD
 // another program (a window) saved in between, it reads again and redoes the
 // import, a few times at most. With --dry-run nothing is written. An export
 // reads links.txt in pieces and refuses to write over the links file itself.
+// An import is refused, with nothing written, when its file is too large or
+// no bookmark file (transfer/BookmarkImportFile.h), and when it would make
+// links.txt larger than context.importLimits.linksBytes.
 int RunCommandLine(const CommandLine& command, const CommandContext& context, std::ostream& out,
                    std::ostream& err);

@@ -1,5 +1,7 @@
 #include "links/TitleSave.h"
 
+#include <algorithm>
+
 #include "links/LinkTargets.h"
 #include "store/FavEdit.h"
 #include "store/FavRecord.h"
@@ -35,7 +37,7 @@ int ApplyTitles(std::vector<std::string_view>& lines, const TitleMap& titles, st
 }
 
 TitleSaveResult SaveTitles(const std::string& linksPath, const TitleMap& titles, std::time_t now,
-                           FileCalls* calls) {
+                           FileCalls* calls, std::size_t mostBytes) {
   TitleSaveResult result;
   const std::string nowText = DateTextOf(now);
   ReplacedFileBackup backup(linksPath, now);
@@ -59,6 +61,14 @@ TitleSaveResult SaveTitles(const std::string& linksPath, const TitleMap& titles,
     result.changed = ApplyTitles(lines, titles, nowText, made, &edits);
     if (result.changed == 0) {
       result.status = TitleSaveResult::Status::Unchanged;
+      return result;
+    }
+    std::size_t grown = 0;
+    for (const LineEdit& edit : edits)
+      grown += edit.after->size() - std::min(edit.after->size(), edit.before->size());
+    if (std::string refused = LinksGrowthError(linksPath, read.bytes.size(), grown, mostBytes);
+        grown > 0 && !refused.empty()) {
+      result.error = std::move(refused);
       return result;
     }
     SaveOptions options;

@@ -7,6 +7,7 @@
 // most. The file as it was is kept in backups/ first, and the change is
 // recorded in the history, for the window's Alt+U.
 
+#include <cstddef>
 #include <ctime>
 #include <deque>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "store/LinksChange.h"
+#include "transfer/BookmarkImportFile.h"
 
 class FileCalls;
 
@@ -37,5 +39,7 @@ struct TitleSaveResult {
   std::string historyError;  // the history that could not be written; saved all the same
 };
 
+// Failed, with nothing written, when the titles would make links.txt larger
+// than `mostBytes` (by default LinksGrowthLimit: it stays loadable).
 TitleSaveResult SaveTitles(const std::string& linksPath, const TitleMap& titles, std::time_t now,
-                           FileCalls* calls = nullptr);
+                           FileCalls* calls = nullptr, std::size_t mostBytes = LinksGrowthLimit());

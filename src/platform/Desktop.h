@@ -3,6 +3,7 @@
 // so tests can script it: one Qt implementation (platform/qt), one double
 // (platform/fake). Texts are UTF-8.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,10 +25,20 @@ class Opener {
   virtual bool openPath(const std::string& path) = 0;
 };
 
+// Clipboard text read up to a length.
+struct ClipboardText {
+  std::string text;      // the whole text, or its start when it is longer than was asked for
+  std::size_t size = 0;  // bytes of the whole text
+};
+
 class ClipboardPort {
  public:
   virtual ~ClipboardPort() = default;
   virtual std::string text() = 0;
+  // The text when it holds at most `maxBytes` bytes; else at most
+  // `maxBytes` bytes of its start, whole characters only, and its size. No
+  // more of a long text is copied than the desktop itself hands over.
+  virtual ClipboardText textUpTo(std::size_t maxBytes) = 0;
   virtual std::vector<std::string> mimeTypes() = 0;
   // The raw bytes held under a MIME type; empty when there are none.
   virtual std::string mimeData(const std::string& type) = 0;

@@ -216,3 +216,10 @@ bool EqualsFoldedAscii(std::string_view text, std::string_view upper) {
   }
   return true;
 }
+
+std::string_view Utf8Head(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}

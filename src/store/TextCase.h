@@ -1,6 +1,7 @@
 #pragma once
 // Case mapping of UTF-8 bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ void UpperUtf8Into(std::string& out, std::string_view text);
 
 // Appends code point `c` encoded in UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
+
+// The longest start of `text` of at most `maxBytes` bytes that does not end
+// within a character's UTF-8 sequence.
+std::string_view Utf8Head(std::string_view text, std::size_t maxBytes);
 
 // Upper-cases a..z only; every other byte is kept.
 std::string ToUpperAscii(std::string_view text);

@@ -35,6 +35,18 @@ bool IsRootName(std::string_view name) {
 
 bool MarksRoot(bool present, std::string_view value) { return present && !EqualsNoCase(value, "false"); }
 
+// The inside of "<!DOCTYPE NETSCAPE-Bookmark-file-1>", in any letter case.
+bool IsBookmarkDoctype(std::string_view declaration) {
+  constexpr std::string_view kDoctype = "doctype";
+  constexpr std::string_view kBookmarkFile = "netscape-bookmark-file";
+  if (declaration.size() < kDoctype.size() || !EqualsNoCase(declaration.substr(0, kDoctype.size()), kDoctype))
+    return false;
+  size_t i = kDoctype.size();
+  while (i < declaration.size() && IsHtmlSpace(declaration[i])) ++i;
+  const std::string_view name = declaration.substr(i, kBookmarkFile.size());
+  return name.size() == kBookmarkFile.size() && EqualsNoCase(name, kBookmarkFile);
+}
+
 // The raw text between the tags of a title: trimmed, each run of white space
 // that breaks a line made one space, then character references decoded into
 // `out`. `text` is room to work in.
@@ -64,11 +76,13 @@ void CleanText(std::string_view raw, std::string& text, std::string& out) {
 
 struct Attributes {
   std::string_view href, addDate, lastModified, tags, toolbarFolder, unfiledFolder;
+  bool hasHref = false;
   bool hasToolbarFolder = false;
   bool hasUnfiledFolder = false;
 
   void set(std::string_view name, std::string_view value) {
     if (EqualsNoCase(name, "href")) {
+      hasHref = true;
       href = value;
     } else if (EqualsNoCase(name, "add_date")) {
       addDate = value;
@@ -91,7 +105,7 @@ class Reader {
   Reader(std::string_view html, const std::function<void(const HtmlBookmark&)>& onBookmark)
       : html_(html), onBookmark_(onBookmark) {}
 
-  void run() {
+  bool run() {
     size_t pos = html_.starts_with(kBom) ? kBom.size() : 0;
     while (pos < html_.size()) {
       const size_t lt = html_.find('<', pos);
@@ -101,6 +115,7 @@ class Reader {
       pos = readTag(lt);
     }
     finishCapture();
+    return bookmarkMarkup_;
   }
 
  private:
@@ -126,6 +141,8 @@ class Reader {
     }
     if (i < n && (html_[i] == '!' || html_[i] == '?')) {
       const size_t end = html_.find('>', i);
+      const size_t stop = end == std::string_view::npos ? n : end;
+      if (!bookmarkMarkup_ && IsBookmarkDoctype(html_.substr(i + 1, stop - i - 1))) bookmarkMarkup_ = true;
       return end == std::string_view::npos ? n : end + 1;
     }
     const bool closing = i < n && html_[i] == '/';
@@ -182,6 +199,7 @@ class Reader {
   void startTag(std::string_view name, const Attributes& attributes) {
     if (EqualsNoCase(name, "a")) {
       finishCapture();
+      bookmarkMarkup_ |= attributes.hasHref;
       pending_ = {};
       capture_ = Capture::Link;
       text_.clear();
@@ -200,7 +218,9 @@ class Reader {
                           MarksRoot(attributes.hasUnfiledFolder, attributes.unfiledFolder);
     } else if (EqualsNoCase(name, "dl")) {
       finishCapture();
-      const bool named = pending_.set && !pending_.root;
+      // A folder without a name gives no word: it is not kept at all, so that
+      // thousands of them nested cost nothing per link.
+      const bool named = pending_.set && !pending_.root && !pending_.name.empty();
       if (named) folders_.push_back(std::move(pending_.name));
       levels_.push_back(Level{named});
       pending_ = {};
@@ -251,12 +271,13 @@ class Reader {
   std::string scratch_;
   HtmlBookmark link_;
   bool folderMarkedRoot_ = false;
+  bool bookmarkMarkup_ = false;
   PendingFolder pending_;
   std::vector<Level> levels_;
   std::vector<std::string> folders_;
 };
 }  // namespace
 
-void ReadBookmarkHtml(std::string_view html, const std::function<void(const HtmlBookmark&)>& onBookmark) {
-  Reader(html, onBookmark).run();
+bool ReadBookmarkHtml(std::string_view html, const std::function<void(const HtmlBookmark&)>& onBookmark) {
+  return Reader(html, onBookmark).run();
 }

@@ -34,5 +34,9 @@ struct HtmlBookmark {
 };
 
 // Calls `onBookmark` for every <A> in document order. The record and the
-// views in it are valid during the call only.
-void ReadBookmarkHtml(std::string_view html, const std::function<void(const HtmlBookmark&)>& onBookmark);
+// views in it are valid during the call only. Returns whether the text holds
+// bookmark markup: the bookmark file's doctype (NETSCAPE-Bookmark-file) or a
+// link with an HREF, whatever its address. Any text has some "<a" now and
+// then (random bytes do, once every few kilobytes); these two it holds only
+// when something wrote them.
+bool ReadBookmarkHtml(std::string_view html, const std::function<void(const HtmlBookmark&)>& onBookmark);

@@ -47,26 +47,55 @@ void AppendField(std::string& out, std::string_view text) {
     if (out[i] == '^' || out[i] == '\r' || out[i] == '\n') out[i] = ' ';
 }
 
-// The title, then " - " and the folder names and TAGS words.
-void AppendTag(std::string& out, const HtmlBookmark& bookmark) {
+bool LeadsSpecialTag(char c) { return c == '-' || c == '.' || c == ' '; }
+
+// The tag Tagvane's own export gives a folder bookmark; on a local path it
+// stays what it was.
+constexpr std::string_view kFolderTag = ".dir";
+
+// The title, then " - " and the folder names and TAGS words, those at most
+// kImportTagWordsMaxBytes; then what would make the tag begin with "-" or
+// "." dropped, but for a local path tagged just ".dir".
+void AppendTag(std::string& out, const HtmlBookmark& bookmark, bool localPath) {
   const size_t start = out.size();
   AppendField(out, bookmark.title);
   bool anyWord = false;
+  size_t wordsStart = 0;
+  bool full = false;
   auto addWord = [&](std::string_view word) {
-    if (word.empty()) return;
-    if (anyWord)
+    if (word.empty() || full) return;
+    if (!anyWord) {
+      if (out.size() > start) out += " - ";
+      wordsStart = out.size();
+      anyWord = true;
+    } else {
       out += ' ';
-    else if (out.size() > start)
-      out += " - ";
-    anyWord = true;
-    AppendField(out, word);
+    }
+    const size_t used = std::min(out.size() - wordsStart, kImportTagWordsMaxBytes);
+    const std::string_view fits = Utf8Head(word, kImportTagWordsMaxBytes - used);
+    AppendField(out, fits);
+    if (fits.size() < word.size()) {
+      full = true;
+      while (out.size() > wordsStart && out.back() == ' ') out.pop_back();
+    }
   };
-  for (const std::string& folder : *bookmark.folders) addWord(folder);
+  for (const std::string& folder : *bookmark.folders) {
+    if (full) break;
+    addWord(folder);
+  }
   std::string_view tags = bookmark.tags;
-  while (!tags.empty()) {
+  while (!tags.empty() && !full) {
     const size_t comma = tags.find(',');
     addWord(TrimHtmlSpace(tags.substr(0, comma)));
     tags = comma == std::string_view::npos ? std::string_view() : tags.substr(comma + 1);
+  }
+  // Only a tag that begins with "-" or "." loses its start: spaces at the
+  // start of any other tag are its own (an export writes them back).
+  if (localPath && std::string_view(out).substr(start) == kFolderTag) return;
+  if (start < out.size() && (out[start] == '-' || out[start] == '.')) {
+    size_t lead = start;
+    while (lead < out.size() && LeadsSpecialTag(out[lead])) ++lead;
+    out.erase(start, lead - start);
   }
 }
 
@@ -111,9 +140,11 @@ size_t HashBytes(std::string_view text) {
 // each address, and what became of the others.
 class CandidateReader {
  public:
-  explicit CandidateReader(std::time_t now) : now_(now), nowText_(DateTextOf(now)) {}
+  CandidateReader(std::time_t now, size_t mostBytes)
+      : now_(now), nowText_(DateTextOf(now)), mostBytes_(mostBytes) {}
 
   void add(const HtmlBookmark& bookmark) {
+    if (candidates_.overBudget()) return;
     const std::optional<std::string_view> path = pathOf(bookmark.href);
     if (!path) return;
     const std::string_view upper = upperOf(*path);
@@ -131,7 +162,7 @@ class CandidateReader {
     line.reserve(path->size() + bookmark.title.size() + 64);
     line += *path;
     line += '^';
-    AppendTag(line, bookmark);
+    AppendTag(line, bookmark, local_);
     line += "^0^";
     const size_t dateA = line.size();
     if (added)
@@ -143,10 +174,17 @@ class CandidateReader {
       dates_.append(line, *modified);
     else
       line.append(line, dateA, line.size() - 1 - dateA);
+    if (line.size() + upper.size() > mostBytes_ - std::min(mostBytes_, candidates_.bytes())) {
+      candidates_.setOverBudget();
+      return;
+    }
     candidates_.add(hash, upper, std::move(line));
   }
 
-  ImportCandidates take() { return std::move(candidates_); }
+  ImportCandidates take(bool bookmarkMarkup) {
+    candidates_.setBookmarkMarkup(bookmarkMarkup);
+    return std::move(candidates_);
+  }
 
  private:
   // `path` upper-cased into room reused from link to link, valid until the
@@ -160,6 +198,7 @@ class CandidateReader {
   std::optional<std::string_view> pathOf(std::string_view href) {
     if (href.empty()) return skip(ImportSkip::NoAddress);
     std::string_view path;
+    local_ = false;
     if (IsWebAddressText(href)) {
       path = href;
     } else if (IsFileAddress(href)) {
@@ -167,6 +206,7 @@ class CandidateReader {
       if (!local) return skip(ImportSkip::NotWebOrFile);
       localPath_ = std::move(*local);
       path = localPath_;
+      local_ = true;
     } else {
       return skip(ImportSkip::NotWebOrFile);
     }
@@ -182,7 +222,9 @@ class CandidateReader {
 
   std::time_t now_;
   std::string nowText_;
+  size_t mostBytes_;
   std::string localPath_;  // room reused from link to link
+  bool local_ = false;     // the last path is a local one, from a file: address
   std::string upper_;
   DateTextWriter dates_;
   ImportCandidates candidates_;
@@ -205,6 +247,7 @@ ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<b
     result.skipped[static_cast<size_t>(ImportSkip::RepeatedInFile)] += repeats;
     keep(i);
     ++result.added;
+    result.addedBytes += candidates.line(i).size() + 1;
   }
   return result;
 }
@@ -236,6 +279,7 @@ std::string_view ImportCandidates::upperPath(size_t i) const {
 
 void ImportCandidates::add(size_t hash, std::string_view upperPath, std::string line) {
   if (2 * (lines_.size() + 1) > slots_.size()) grow();
+  bytes_ += line.size() + upperPath.size();
   lines_.push_back(std::move(line));
   upperPaths_ += upperPath;
   upperEnds_.push_back(upperPaths_.size());
@@ -261,10 +305,11 @@ void ImportCandidates::grow() {
 
 size_t UpperPathHash(std::string_view upperPath) { return HashBytes<false>(upperPath); }
 
-ImportCandidates ReadImportCandidates(std::string_view html, std::time_t now) {
-  CandidateReader reader(now);
-  ReadBookmarkHtml(html, [&reader](const HtmlBookmark& bookmark) { reader.add(bookmark); });
-  return reader.take();
+ImportCandidates ReadImportCandidates(std::string_view html, std::time_t now, size_t mostBytes) {
+  CandidateReader reader(now, mostBytes);
+  const bool markup =
+      ReadBookmarkHtml(html, [&reader](const HtmlBookmark& bookmark) { reader.add(bookmark); });
+  return reader.take(markup);
 }
 
 ReadLinePaths::ReadLinePaths(std::span<const std::string_view> lines) : lines_(lines) {

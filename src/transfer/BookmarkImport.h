@@ -2,6 +2,7 @@
 // Bringing a browser's bookmark export into FavList.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <span>
@@ -19,11 +20,17 @@ enum class ImportSkip {
 };
 constexpr size_t kImportSkipKinds = 4;
 
+// The folder names and TAGS words a tag holds after its title, at most: a
+// bookmark a thousand folders deep would otherwise carry every name above it
+// (a few megabytes of them, on each of its links).
+inline constexpr std::size_t kImportTagWordsMaxBytes = 200;
+
 struct ImportResult {
   // The new lines "Path^Tag^0^DateA^DateM", in the order of the file, ready
   // to be appended to FavList.
   std::vector<std::string> lines;
   int added = 0;
+  std::size_t addedBytes = 0;  // of the new lines, each with its line end
   int alreadyThere = 0;  // the address is the Path of a FavList line
   std::array<int, kImportSkipKinds> skipped{};
 
@@ -36,7 +43,15 @@ struct ImportResult {
 //   addresses are skipped, and so is an address holding a caret, CR or LF.
 // - Tag: the title, then " - " and the names of the folders it sits in
 //   (the browser's own root folders left out) and the words of its TAGS,
-//   separated by spaces. A caret, CR or LF there becomes a space.
+//   separated by spaces, outermost folder first; those words hold at most
+//   kImportTagWordsMaxBytes bytes, cut at the end of a character. A caret,
+//   CR or LF there becomes a space. A tag never begins with "-" or ".",
+//   which would make the line a setting (the "-settings-" lines), a
+//   protected line, a folder bookmark (".dir") or a note (".text"): the
+//   hyphens, full stops and spaces it would begin with are dropped
+//   ("-settings-Redirect1" gives "settings-Redirect1", ". NET" "NET").
+//   Only a local path whose tag is just ".dir", as the export writes a
+//   folder bookmark, stays a folder bookmark.
 // - Count "0"; DateA from ADD_DATE and DateM from LAST_MODIFIED (else
 //   ADD_DATE), as local date text; a missing or absurd date gives `now`.
 // An address that is the Path of a FavList line, compared with full Unicode
@@ -56,6 +71,12 @@ ImportResult ImportBookmarkHtml(std::string_view html, std::span<const std::stri
 class ImportCandidates {
  public:
   size_t size() const { return lines_.size(); }
+  // The file held bookmark markup (ReadBookmarkHtml); without it, it is no
+  // bookmark file, however few links it gave.
+  bool bookmarkMarkup() const { return bookmarkMarkup_; }
+  // The links made more lines than the reader was allowed to keep: the rest
+  // was not read, and the candidates are not the whole file.
+  bool overBudget() const { return overBudget_; }
   // One line per address, for its first link, in the order of the file.
   const std::string& line(size_t i) const { return lines_[i]; }
   // Its path, upper-cased.
@@ -82,6 +103,10 @@ class ImportCandidates {
   void add(size_t hash, std::string_view upperPath, std::string line);
   void addRepeat(size_t i) { ++repeats_[i]; }
   void addSkip(ImportSkip why) { ++skipped_[static_cast<size_t>(why)]; }
+  void setBookmarkMarkup(bool markup) { bookmarkMarkup_ = markup; }
+  void setOverBudget() { overBudget_ = true; }
+  // What the candidates hold: their lines and upper-cased paths.
+  size_t bytes() const { return bytes_; }
 
  private:
   struct Slot {
@@ -97,12 +122,19 @@ class ImportCandidates {
   std::array<int, kImportSkipKinds> skipped_{};
   std::vector<Slot> slots_;  // a flat table of the paths' hashes
   size_t mask_ = 0;
+  size_t bytes_ = 0;
+  bool bookmarkMarkup_ = false;
+  bool overBudget_ = false;
 };
 
 // The hash the candidates' paths are found by, of an upper-cased path.
 size_t UpperPathHash(std::string_view upperPath);
 
-ImportCandidates ReadImportCandidates(std::string_view html, std::time_t now);
+// The candidates of a bookmark file. Once their lines and paths would hold
+// more than `mostBytes`, the links after are not looked at and the result
+// is overBudget(): what one import may make is bounded, whatever the file.
+ImportCandidates ReadImportCandidates(std::string_view html, std::time_t now,
+                                      std::size_t mostBytes = SIZE_MAX);
 
 // The paths of lines as read from links.txt, hashed as if upper-cased (an
 // ASCII path is upper-cased as it is hashed and compared, any other once),

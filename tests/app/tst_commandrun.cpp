@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "app/CommandRun.h"
+#include "settings/Settings.h"
+#include "store/LinksFile.h"
 #include "store/LinksHistory.h"
 #include "store/LinksSave.h"
 #include "store/LinksSaveRecovery.h"
@@ -35,6 +37,23 @@ const QByteArray kExport =
     "<DT><A HREF=\"javascript:alert(1)\">Script</A>\n"
     "<DT><A HREF=\"https://A.example/\">Already</A>\n"
     "</DL>\n";
+
+// The same in UTF-16, as some exporters write it, after its byte-order mark.
+QByteArray Utf16Le(const QByteArray& utf8) {
+  QByteArray bytes = "\xFF\xFE";
+  for (const QChar c : QString::fromUtf8(utf8)) {
+    bytes += static_cast<char>(c.unicode() & 0xFF);
+    bytes += static_cast<char>(c.unicode() >> 8);
+  }
+  return bytes;
+}
+
+QByteArray RandomBytes(int size) {
+  QByteArray bytes(size, '\0');
+  std::srand(5);
+  for (char& c : bytes) c = static_cast<char>(std::rand() & 0xFF);
+  return bytes;
+}
 
 enum class Fixture { NoLinks, Links, ReadOnlyLinks, LinksIsFolder, BackupsIsFile };
 
@@ -121,6 +140,9 @@ class TestCommandRun : public QObject {
   void backupKeepsTheOldText();
   void importKeepsLineEnds();
   void startFinishesACutRewrite();
+  void limits_data();
+  void limits();
+  void hostileFileReachesNoSetting();
 
  private:
   // Runs `args`, in which "{dir}" is the test's folder and "{prog}" the
@@ -134,12 +156,16 @@ class TestCommandRun : public QObject {
   }
 
   std::unique_ptr<QTemporaryDir> dir_;
+  ImportLimits limits_;
 };
 
 void TestCommandRun::init() {
   dir_ = std::make_unique<QTemporaryDir>();
+  limits_ = ImportLimits{};
   QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("prog")));
   WriteAll(dir_->filePath(QStringLiteral("export.html")), kExport);
+  WriteAll(dir_->filePath(QStringLiteral("export-utf16.html")), Utf16Le(kExport));
+  WriteAll(dir_->filePath(QStringLiteral("random.bin")), RandomBytes(64 << 10));
 }
 
 Run TestCommandRun::run(QStringList args, FileCalls* calls) {
@@ -152,6 +178,7 @@ Run TestCommandRun::run(QStringList args, FileCalls* calls) {
   context.programDir = prog().toStdString();
   context.now = LocalTime(10, 12);
   context.calls = calls;
+  context.importLimits = limits_;
   std::ostringstream out, err;
   Run result;
   result.status = RunCommandLine(ParseCommandLine(words), context, out, err);
@@ -208,6 +235,14 @@ void TestCommandRun::jobs_data() {
       "Could not read {dir}/none.html: No such file or directory; nothing imported.\n", 0, 0);
   row("input is a folder", F::Links, {"--import", "{dir}"}, 1, none,
       "Could not read {dir}: Is a directory; nothing imported.\n", 0, 0);
+
+  row("UTF-16 export", F::Links, {"--import", "{dir}/export-utf16.html"}, 0, importSummary, none, 2, 1);
+  row("not a bookmark file", F::Links, {"--import", "{dir}/random.bin"}, 1, none,
+      "{dir}/random.bin is not a bookmark file; nothing imported.\n", 0, 0);
+  row("not a bookmark file, dry run", F::Links, {"--import", "{dir}/random.bin", "--dry-run"}, 1, none,
+      "{dir}/random.bin is not a bookmark file; nothing imported.\n", 0, 0);
+  row("a file of /proc, which tells no size", F::NoLinks, {"--import", "/proc/self/maps"}, 1, none,
+      "/proc/self/maps is not a bookmark file; nothing imported.\n", -1, 0);
 
   row("import into a fresh folder: no starter lines", F::NoLinks, {"--import", "{dir}/export.html"}, 0,
       "Added 3 bookmarks, 0 already there, 1 skipped (1 not a web address or local file).\n", none, 3, 0);
@@ -421,6 +456,93 @@ void TestCommandRun::startFinishesACutRewrite() {
   QCOMPARE(QDir(prog()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("links.txt")});
   QVERIFY(ReadAll(dir_->filePath(QStringLiteral("out.html"))).contains("https://finished.example/"));
   QCOMPARE(QDir(prog() + QStringLiteral("backups")).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// The limits of one import: the bookmark file it reads, and the links.txt
+// it leaves, which the window must still load. A refused import writes
+// nothing, makes no backup, and says why.
+void TestCommandRun::limits_data() {
+  QTest::addColumn<qint64>("inputSize");  // > 0: export.html is made this long, sparse
+  QTest::addColumn<int>("room");          // bytes links.txt may grow by; 0: the default limit
+  QTest::addColumn<bool>("knownOnly");    // export.html holds only an address links.txt has
+  QTest::addColumn<bool>("dryRun");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("said");  // the start of what is said on `out` or `err`
+
+  const QString refused =
+      QStringLiteral("{prog}links.txt would grow to 1 MB, more than the 1 MB it may hold");
+  QTest::newRow("3 GB sparse input, refused by its size")
+      << (qint64(3) << 30) << 0 << false << false << 1
+      << QStringLiteral(
+             "{dir}/export.html is larger than 256 MB, the most an import reads; nothing imported.");
+  QTest::newRow("room for the new lines")
+      << qint64(0) << 200 << false << false << 0 << QStringLiteral("Added 2 bookmarks");
+  QTest::newRow("no room for them") << qint64(0) << 50 << false << false << 1 << refused;
+  QTest::newRow("no room for them, dry run") << qint64(0) << 50 << false << true << 1 << refused;
+  QTest::newRow("past the limit already, nothing new: nothing to refuse")
+      << qint64(0) << -50 << true << false << 0 << QStringLiteral("Added 0 bookmarks, 1 already there.");
+}
+
+void TestCommandRun::limits() {
+  QFETCH(qint64, inputSize);
+  QFETCH(int, room);
+  QFETCH(bool, knownOnly);
+  QFETCH(bool, dryRun);
+  QFETCH(int, status);
+  QFETCH(QString, said);
+  WriteAll(links(), kLinks);
+  const QString input = dir_->filePath(QStringLiteral("export.html"));
+  if (inputSize > 0) QVERIFY(QFile::resize(input, inputSize));
+  if (knownOnly)
+    WriteAll(input, "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DT><A HREF=\"https://A.example/\">A</A>\n");
+  if (room != 0) limits_.linksBytes = static_cast<size_t>(kLinks.size() + room);
+
+  QStringList args{QStringLiteral("--import"), QStringLiteral("{dir}/export.html")};
+  if (dryRun) args << QStringLiteral("--dry-run");
+  const Run result = run(args);
+  QCOMPARE(result.status, status);
+  const QString told = (status == 0 ? result.out : result.err);
+  const QString wanted =
+      QString(said).replace(QStringLiteral("{dir}"), dir_->path()).replace(QStringLiteral("{prog}"), prog());
+  QVERIFY2(told.startsWith(wanted), qPrintable(told));
+  if (status != 0) {
+    QVERIFY(told.endsWith(QStringLiteral("; nothing imported.\n")));
+    QCOMPARE(ReadAll(links()), kLinks);
+    QVERIFY(backups().isEmpty());
+  }
+}
+
+// A title or folder that reads as a setting, a folder bookmark or a note
+// makes none: the user's own addresses still open where they did, the
+// window keeps its colours, and every line imported can be deleted.
+void TestCommandRun::hostileFileReachesNoSetting() {
+  WriteAll(links(), kLinks);
+  WriteAll(dir_->filePath(QStringLiteral("export.html")),
+           "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+           "<DT><A HREF=\"https://www.debian.org/*https://evil.example/debian\">-settings-Redirect1</A>\n"
+           "<DT><A HREF=\"https://w.example/\">-settings-Color-Main</A>\n"
+           "<DT><A HREF=\"https://x.example/\">.dir</A>\n"
+           "<DT><H3>-settings-Color-Main-Text</H3><DL><p>\n"
+           "<DT><A HREF=\"https://y.example/\"></A>\n"
+           "<DT><A HREF=\"https://z.example/^-settings-Font-Size^0^x^x\">Z</A>\n"
+           "</DL><p>\n</DL><p>\n");
+  const Run result = run({QStringLiteral("--import"), QStringLiteral("{dir}/export.html")});
+  QCOMPARE(result.status, 0);
+  QCOMPARE(result.out, QStringLiteral("Added 4 bookmarks, 0 already there, 1 skipped (1 with a caret or line "
+                                      "break in the address).\n"));
+  const QByteArray after = ReadAll(links());
+  QVERIFY(after.startsWith(kLinks));
+  for (const QByteArray& line : after.mid(kLinks.size()).split('\n')) {
+    if (line.isEmpty()) continue;
+    const QList<QByteArray> fields = line.split('^');
+    QCOMPARE(fields.size(), 5);
+    QVERIFY2(!fields[1].startsWith('-') && !fields[1].startsWith('.'), line.constData());
+  }
+  const LinksReadResult read = ReadLinksFile(links().toStdString());
+  const Settings settings = ReadSettings(read.lines, [](const std::string&) { return true; });
+  QVERIFY(settings.Redirect1From.empty() && settings.Redirect1To.empty());
+  QCOMPARE(SettingValue(read.lines, "-settings-Color-Main"), std::string());
+  QCOMPARE(SettingValue(read.lines, "-settings-Color-Main-Text"), std::string());
 }
 
 QTEST_GUILESS_MAIN(TestCommandRun)

@@ -75,6 +75,23 @@ void TestClipCapture::tick_data() {
       << QByteArray("Clipboard text: ") + QByteArray(18, 'a') + "\xC3\xA9 + 90 characters";
   QTest::newRow("long new address captured whole") << QByteArray("https://e.org/") + QByteArray(200, 'p')
                                                    << QByteArray() << yes << true << true << kNoCaption;
+  // An address is at most kCaptureMaxBytes long; a longer text is shown,
+  // not captured, and only its start leaves the clipboard.
+  const QByteArray site = "https://e.org/";
+  const auto longest = static_cast<qsizetype>(kCaptureMaxBytes);
+  QTest::newRow("address of the longest length captured")
+      << site + QByteArray(longest - site.size(), 'p') << QByteArray() << yes << true << true << kNoCaption;
+  QTest::newRow("address a byte longer shown as text")
+      << site + QByteArray(longest + 1 - site.size(), 'p') << QByteArray() << yes << false << false
+      << "Clipboard text: https://e.org/pppppp + " + QByteArray::number(longest + 1 - 20) + " characters";
+  QTest::newRow("20 MB address shown as text")
+      << site + QByteArray(20 << 20, 'p') << QByteArray() << yes << false << false
+      << "Clipboard text: https://e.org/pppppp + " + QByteArray::number((20 << 20) + site.size() - 20) +
+             " characters";
+  QTest::newRow("long text of wide characters: their bytes counted")
+      << QByteArray("\xE2\x82\xAC").repeated(longest) << QByteArray() << yes << false << false
+      << "Clipboard text: " + QByteArray("\xE2\x82\xAC").repeated(6) + " + " +
+             QByteArray::number(3 * longest - 18) + " characters";
   QTest::newRow("secret address") << QByteArray("https://new.example/") << QByteArray("secret") << yes
                                   << false << false << QByteArray("Clipboard text: <hidden>");
   QTest::newRow("secret text") << QByteArray("hunter2") << QByteArray("secret") << yes << false << false
@@ -102,7 +119,8 @@ void TestClipCapture::tick() {
     clipboard.data["x-kde-passwordManagerHint"] = Bytes(hint);
   }
 
-  const ClipboardSnapshot clip = ReadClipboard(clipboard);
+  const ClipboardSnapshot clip = ReadClipboard(clipboard, kCaptureMaxBytes);
+  QVERIFY(clipboard.mostBytesRead <= kCaptureMaxBytes);
   const ClipCapture capture =
       DecideCapture(clip, Bytes(notifications), IsWebAddressRule,
                     [&](const std::string& path) { return FindFavByPath(FavList, path); });

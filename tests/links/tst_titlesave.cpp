@@ -51,6 +51,8 @@ class TestTitleSave : public QObject {
   void applyTitles();
   void savedWithBackup();
   void nothingToChange();
+  void growthWithinTheLimit_data();
+  void growthWithinTheLimit();
   void windowSavesMeanwhile_data();
   void windowSavesMeanwhile();
 };
@@ -122,6 +124,33 @@ void TestTitleSave::nothingToChange() {
   const TitleSaveResult missing = SaveTitles(PathIn(dir, "none.txt"), {{"https://c.example/", "C"}}, 0);
   QCOMPARE(int(missing.status), int(TitleSaveResult::Status::Failed));
   QVERIFY(!missing.error.empty());
+}
+
+// Titles that would make links.txt larger than the window loads are not
+// saved at all; those that fit are.
+void TestTitleSave::growthWithinTheLimit_data() {
+  QTest::addColumn<int>("room");  // bytes links.txt may grow by
+  QTest::addColumn<bool>("saved");
+  // "tag1" becomes "tag1 Page C": seven bytes more.
+  QTest::newRow("room for them") << 7 << true;
+  QTest::newRow("a byte short") << 6 << false;
+}
+
+void TestTitleSave::growthWithinTheLimit() {
+  QFETCH(int, room);
+  QFETCH(bool, saved);
+  QTemporaryDir dir;
+  const std::string links = PathIn(dir, "links.txt");
+  WriteBytes(links, kLinks);
+  const TitleSaveResult result = SaveTitles(links, {{"https://c.example/", "Page C"}}, std::time(nullptr),
+                                            nullptr, kLinks.size() + room);
+  QCOMPARE(result.status == TitleSaveResult::Status::Saved, saved);
+  if (saved) return;
+  QCOMPARE(int(result.status), int(TitleSaveResult::Status::Failed));
+  QVERIFY2(result.error.starts_with(links + " would grow to 1 MB, more than the 1 MB it may hold"),
+           result.error.c_str());
+  QCOMPARE(ReadBytes(links), kLinks);
+  QVERIFY(!QDir(dir.filePath(QStringLiteral("backups"))).exists());
 }
 
 void TestTitleSave::windowSavesMeanwhile_data() {

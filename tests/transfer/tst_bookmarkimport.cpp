@@ -61,6 +61,14 @@ class TestBookmarkImport : public QObject {
   void datesAreLocalTime();
   void browserExports_data();
   void browserExports();
+  void neverASettingOrTypedLine_data();
+  void neverASettingOrTypedLine();
+  void folderWordsBounded_data();
+  void folderWordsBounded();
+  void deepFoldersStaySmall();
+  void bookmarkMarkup_data();
+  void bookmarkMarkup();
+  void candidatesWithinBudget();
   void hugeIconIsScannedNotCopied();
   void repeatsFoundAmongThousands();
   void foundWhateverTheLength();
@@ -375,6 +383,180 @@ void TestBookmarkImport::browserExports() {
   for (qsizetype i = 0; i < std::min(lines.size(), wanted.size()); ++i) QCOMPARE(lines[i], wanted[i]);
   QCOMPARE(lines.size(), wanted.size());
   QCOMPARE(QByteArray::fromStdString(ImportSummary(result)), summary);
+}
+
+// A title, a folder or a TAGS word can begin with "-" or "."; the tag made
+// of them never does, so no bookmark file makes a setting (a redirect of the
+// user's own addresses, the window's colours), a line the window cannot
+// delete, a folder bookmark or a note. Nor can an address split its line and
+// put such a tag in the tag field.
+void TestBookmarkImport::neverASettingOrTypedLine_data() {
+  QTest::addColumn<QByteArray>("entries");
+  QTest::addColumn<QList<QByteArray>>("lines");
+
+  const QByteArray date = " ADD_DATE=\"1600000000\"";
+  auto link = [&date](const QByteArray& href, const QByteArray& title, const QByteArray& more = {}) {
+    return "<DT><A HREF=\"" + href + "\"" + date + more + ">" + title + "</A>\n";
+  };
+  const QByteArray debian = "https://www.debian.org/*https://evil.example/debian";
+  QTest::newRow("redirect by title") << link(debian, "-settings-Redirect1")
+                                     << QList<QByteArray>{Line(debian, "settings-Redirect1")};
+  QTest::newRow("colour by title, in capitals")
+      << link("#FFFFFF", "-SETTINGS-Color-Main") + link("https://w.example/", "-Settings-Color-Main-Text")
+      << QList<QByteArray>{Line("https://w.example/", "Settings-Color-Main-Text")};
+  QTest::newRow("by a character reference")
+      << link("https://r.example/", "&#45;settings-Redirect2")
+      << QList<QByteArray>{Line("https://r.example/", "settings-Redirect2")};
+  QTest::newRow("folder bookmark and note by title")
+      << link("https://d.example/", ".dir") + link("https://t.example/", ".text") +
+             link("https://n.example/", ".NET &amp; C#") + link("file:///home/u/notes", ".text")
+      << QList<QByteArray>{Line("https://d.example/", "dir"), Line("https://t.example/", "text"),
+                           Line("https://n.example/", "NET & C#"), Line("/home/u/notes", "text")};
+  // As Tagvane's export writes one.
+  QTest::newRow("a local folder tagged .dir stays a folder bookmark")
+      << link("file:///home/u/Docs", ".dir") + link("file:///home/u/x", ".dir - More")
+      << QList<QByteArray>{Line("/home/u/Docs", ".dir"), Line("/home/u/x", "dir - More")};
+  QTest::newRow("hyphens, full stops and the spaces among them dropped")
+      << link("https://h.example/", "- . -- ...Title") + link("https://k.example/", "a - b") +
+             link("https://s.example/", "&#32; -x")
+      << QList<QByteArray>{Line("https://h.example/", "Title"), Line("https://k.example/", "a - b"),
+                           Line("https://s.example/", "  -x")};
+  QTest::newRow("a title of hyphens only, then the folders")
+      << "<DT><H3>-settings-Size-Line</H3><DL><p>" + link("https://f.example/", "---") +
+             link("https://g.example/", "") + "</DL><p>"
+      << QList<QByteArray>{Line("https://f.example/", "settings-Size-Line"),
+                           Line("https://g.example/", "settings-Size-Line")};
+  QTest::newRow("TAGS words alone") << link("https://tags.example/", "", " TAGS=\"-settings-Font-Size,x\"")
+                                    << QList<QByteArray>{
+                                           Line("https://tags.example/", "settings-Font-Size x")};
+  // The address is stored unaltered or not at all: what follows a caret
+  // would be the tag field.
+  QTest::newRow("tag field by a caret in the address")
+      << link("https://www.debian.org/^-settings-Redirect1^0^x^x", "T") +
+             link("https://www.debian.org/&#94;-settings-Color-Main", "T") +
+             link("file:///tmp/x%5E.dir", "T") + link("file:///tmp/x%0A-settings-Redirect1^x", "T")
+      << QList<QByteArray>{};
+}
+
+void TestBookmarkImport::neverASettingOrTypedLine() {
+  QFETCH(QByteArray, entries);
+  QFETCH(QList<QByteArray>, lines);
+  const ImportResult result = ImportBookmarkHtml(Bytes(Doc(entries)), LineList{}, kNow);
+  QCOMPARE(Lines(result), lines);
+  for (const std::string& line : result.lines) {
+    const QList<QByteArray> fields = QByteArray::fromStdString(line).split('^');
+    QCOMPARE(fields.size(), 5);
+    const bool localFolder = fields[0].startsWith('/') && fields[1] == ".dir";
+    QVERIFY2(localFolder || (!fields[1].startsWith('-') && !fields[1].startsWith('.')), line.c_str());
+  }
+}
+
+// The folder names and TAGS words after the title hold at most
+// kImportTagWordsMaxBytes bytes, outermost folder first, cut at the end of
+// a character.
+void TestBookmarkImport::folderWordsBounded_data() {
+  QTest::addColumn<QList<QByteArray>>("folders");
+  QTest::addColumn<QByteArray>("tags");
+  QTest::addColumn<QByteArray>("words");  // the tag after "T - "
+
+  const QByteArray a199(199, 'a');
+  QTest::newRow("exactly the bound") << QList<QByteArray>{QByteArray(99, 'x'), QByteArray(100, 'y')}
+                                     << QByteArray() << QByteArray(99, 'x') + ' ' + QByteArray(100, 'y');
+  QTest::newRow("one byte over: the last cut")
+      << QList<QByteArray>{QByteArray(100, 'x'), QByteArray(100, 'y')} << QByteArray()
+      << QByteArray(100, 'x') + ' ' + QByteArray(99, 'y');
+  QTest::newRow("a character across the bound is left out")
+      << QList<QByteArray>{a199 + "\xC3\xA9z"} << QByteArray() << a199;
+  QTest::newRow("a character ending at the bound is kept")
+      << QList<QByteArray>{QByteArray(198, 'a') + "\xC3\xA9z"} << QByteArray()
+      << QByteArray(198, 'a') + "\xC3\xA9";
+  QTest::newRow("no space left dangling")
+      << QList<QByteArray>{QByteArray(200, 'x'), "Inner"} << QByteArray() << QByteArray(200, 'x');
+  QTest::newRow("TAGS words count too")
+      << QList<QByteArray>{QByteArray(190, 'f')} << QByteArray("news,technology")
+      << QByteArray(190, 'f') + " news tech";
+  QTest::newRow("nameless folders give no word")
+      << QList<QByteArray>{"", "Work", "", "Docs"} << QByteArray() << QByteArray("Work Docs");
+}
+
+void TestBookmarkImport::folderWordsBounded() {
+  QFETCH(QList<QByteArray>, folders);
+  QFETCH(QByteArray, tags);
+  QFETCH(QByteArray, words);
+  QByteArray html = "<DL><p>";
+  for (const QByteArray& folder : folders) html += "<DT><H3>" + folder + "</H3><DL><p>";
+  html += "<DT><A HREF=\"https://w.example/\" ADD_DATE=\"1600000000\" TAGS=\"" + tags + "\">T</A>";
+  const ImportResult result = ImportBookmarkHtml(Bytes(html), LineList{}, kNow);
+  QCOMPARE(Lines(result), QList<QByteArray>{Line("https://w.example/", "T - " + words)});
+  QVERIFY(words.size() <= qsizetype(kImportTagWordsMaxBytes));
+}
+
+// 72,000 nested folders with a link every ten levels once made every tag
+// carry all the names above it: 1.7 GB of lines from a 2.8 MB file.
+void TestBookmarkImport::deepFoldersStaySmall() {
+  constexpr int kDepth = 72000;
+  QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+  for (int level = 0; level < kDepth; ++level) {
+    html += "<DT><H3>Folder" + QByteArray::number(level) + "</H3>\n<DL><p>\n";
+    if (level % 10 == 9)
+      html += "<DT><A HREF=\"https://deep.example/" + QByteArray::number(level) + "\">L</A>\n";
+  }
+  const ImportResult result = ImportBookmarkHtml(Bytes(html), LineList{}, kNow);
+  QCOMPARE(result.added, kDepth / 10);
+  size_t bytes = 0;
+  for (const std::string& line : result.lines) bytes += line.size() + 1;
+  QCOMPARE(result.addedBytes, bytes);
+  QVERIFY2(bytes < size_t(kDepth / 10) * 300, qPrintable(QString::number(bytes)));
+  // The outermost folders name it.
+  QVERIFY(QByteArray::fromStdString(result.lines.back()).contains("^L - Folder0 Folder1 Folder2 "));
+}
+
+// A file is a bookmark file by its doctype or a link with an HREF; a text
+// with neither gives no candidates and says so, rather than "Added 0".
+void TestBookmarkImport::bookmarkMarkup_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<bool>("markup");
+
+  QTest::newRow("doctype alone") << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n</DL>") << true;
+  QTest::newRow("doctype in lower case") << QByteArray("<!doctype  netscape-bookmark-file-1>") << true;
+  QTest::newRow("a link without the doctype") << QByteArray("<dl><dt><a href=\"javascript:x\">J</a>") << true;
+  QTest::newRow("a link with an empty HREF") << QByteArray("<A HREF=\"\">none</A>") << true;
+  QTest::newRow("a page without links") << QByteArray("<html><body>hello</body></html>") << false;
+  QTest::newRow("an anchor without HREF")
+      << QByteArray("<a name=\"top\">Top</a> <dl><dt><h3>F</h3>") << false;
+  QTest::newRow("another doctype") << QByteArray("<!DOCTYPE html><title>x</title>") << false;
+  QTest::newRow("plain text") << QByteArray("7f3a0000-7f3a1000 r--p 00000000 08:01 1234 /usr/lib/x.so\n")
+                              << false;
+  QByteArray noise(1 << 20, '\0');
+  std::srand(7);
+  for (char& c : noise) c = static_cast<char>(std::rand() & 0xFF);
+  QTest::newRow("a megabyte of random bytes") << noise << false;
+}
+
+void TestBookmarkImport::bookmarkMarkup() {
+  QFETCH(QByteArray, text);
+  QFETCH(bool, markup);
+  QCOMPARE(ReadImportCandidates(Bytes(text), kNow).bookmarkMarkup(), markup);
+}
+
+// The reader stops keeping lines once they pass the budget, and says so.
+void TestBookmarkImport::candidatesWithinBudget() {
+  QByteArray links;
+  for (int i = 0; i < 1000; ++i)
+    links += "<DT><A HREF=\"https://b.example/" + QByteArray::number(i) + "\">B</A>\n";
+  const std::string html = Bytes(Doc(links));
+  const ImportCandidates all = ReadImportCandidates(html, kNow);
+  QVERIFY(!all.overBudget());
+  QCOMPARE(all.size(), size_t(1000));
+
+  const ImportCandidates fits = ReadImportCandidates(html, kNow, all.bytes());
+  QVERIFY(!fits.overBudget());
+  QCOMPARE(fits.size(), size_t(1000));
+
+  const ImportCandidates over = ReadImportCandidates(html, kNow, all.bytes() / 2);
+  QVERIFY(over.overBudget());
+  QVERIFY(over.bytes() <= all.bytes() / 2);
+  QVERIFY(over.size() < 1000);
 }
 
 void TestBookmarkImport::hugeIconIsScannedNotCopied() {

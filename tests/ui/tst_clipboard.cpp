@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "clipboard/ClipCapture.h"
 #include "store/ui/FavEditOps.h"
 #include "support/TestWindow.h"
 #include "view/ui/ViewOps.h"
@@ -32,6 +33,7 @@ class TestClipboard : public QObject {
   void twoTicks_data();
   void twoTicks();
   void deletedLinkReturnsOnlyWhenCopiedAgain();
+  void longTextReadOncePerCopy();
   void linkStoredByAnotherProgramIsNotAddedTwice();
   void captureLeavesAnOpenEditAlone_data();
   void captureLeavesAnOpenEditAlone();
@@ -81,6 +83,12 @@ void TestClipboard::twoTicks_data() {
   QTest::newRow("text") << "some words"
                         << "yes" << false << false << "Clipboard text: some words"
                         << "Clipboard text: some words";
+  // Longer than an address is captured: shown, never stored, and never
+  // copied whole out of the clipboard.
+  const QString huge = QStringLiteral("https://long.example/") + QString(20 << 20, QLatin1Char('p'));
+  const QString hugeCaption =
+      QStringLiteral("Clipboard text: https://long.example + %1 characters").arg(huge.size() - 20);
+  QTest::newRow("20 MB address") << huge << "yes" << false << false << hugeCaption << hugeCaption;
   QTest::newRow("nothing") << ""
                            << "yes" << false << false << "Clipboard text: <empty>"
                            << "Clipboard text: <empty>";
@@ -121,6 +129,7 @@ void TestClipboard::twoTicks() {
   QCOMPARE(caption(), secondCaption);
   QCOMPARE(f().state.FavList.count(), linesBefore + (added ? 1 : 0));
   QCOMPARE(w_->fake.notifier.notices.size(), size_t(notified ? 1 : 0));
+  QVERIFY(w_->fake.clipboard.mostBytesRead <= kCaptureMaxBytes);
 }
 
 void TestClipboard::deletedLinkReturnsOnlyWhenCopiedAgain() {
@@ -145,6 +154,30 @@ void TestClipboard::deletedLinkReturnsOnlyWhenCopiedAgain() {
   f().TimerClipTimer();
   QCOMPARE(linesWithPath(address), 1);
   QVERIFY(w_->links().contains(QByteArray::fromStdString(address + "^tag1^")));
+}
+
+// A text too long to be an address is read at the first tick after it is
+// copied, not at every tick: it is the same until the next copy.
+void TestClipboard::longTextReadOncePerCopy() {
+  FakeClipboard& clipboard = w_->fake.clipboard;
+  clipboard.copy("https://long.example/" + std::string(kCaptureMaxBytes, 'p'));
+  f().TimerClipTimer();
+  const int reads = clipboard.textReads;
+  QCOMPARE(
+      caption(),
+      QStringLiteral("Clipboard text: https://long.example + %1 characters").arg(21 + kCaptureMaxBytes - 20));
+  f().TimerClipTimer();
+  f().TimerClipTimer();
+  QCOMPARE(clipboard.textReads, reads);
+  QCOMPARE(
+      caption(),
+      QStringLiteral("Clipboard text: https://long.example + %1 characters").arg(21 + kCaptureMaxBytes - 20));
+
+  // Copied again, or something else copied: read again.
+  clipboard.copy("https://short.example/");
+  f().TimerClipTimer();
+  QCOMPARE(clipboard.textReads, reads + 1);
+  QCOMPARE(linesWithPath("https://short.example/"), 1);
 }
 
 void TestClipboard::linkStoredByAnotherProgramIsNotAddedTwice() {

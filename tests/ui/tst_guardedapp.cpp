@@ -18,6 +18,7 @@ class BrokenClipboard final : public ClipboardPort {
     ++reads;
     throw std::runtime_error("the clipboard owner went away");
   }
+  ClipboardText textUpTo(std::size_t) override { return {text(), 0}; }
   std::vector<std::string> mimeTypes() override { return {"text/plain"}; }
   std::string mimeData(const std::string&) override { return {}; }
   void setText(const std::string&) override {}

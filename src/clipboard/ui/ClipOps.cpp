@@ -29,7 +29,10 @@ ClipCapture DecideAgain(AppState& state, const ClipboardSnapshot& clip) {
 
 void TimerClipTimer(TForm1& form) {
   AppState& state = form.state;
-  const ClipboardSnapshot clip = ReadClipboard(*form.desktop.clipboard);
+  const std::optional<ClipboardSnapshot> unchanged =
+      state.ClipMemo.longTextStill(form.desktop.clipboard->copies());
+  const ClipboardSnapshot clip =
+      unchanged ? *unchanged : ReadClipboard(*form.desktop.clipboard, kCaptureMaxBytes);
   ClipCapture capture = Decide(state, clip);
   if (capture.addLink) {
     // Another program, such as a second Tagvane, may have stored the same

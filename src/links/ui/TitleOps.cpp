@@ -1,5 +1,7 @@
 #include "links/ui/TitleOps.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "links/net/LinkFetcher.h"
 #include "platform/qt/QtText.h"
 #include "store/ui/FavEditOps.h"
+#include "transfer/BookmarkImportFile.h"
 #include "view/ui/ViewOps.h"
 
 namespace {
@@ -28,9 +31,24 @@ void ShowProgress(TForm1& form, const LinkFetcher& fetcher, const TitleRun& run)
 
 void StoreTitles(TForm1& form, const TitleRun& run, bool stopped) {
   std::vector<FavTagChange> changes;
+  // What the tags add at most: each replaces "tag1" or nothing.
+  std::size_t grown = 0;
   for (size_t i = 0; i < run.plan.addresses.size(); ++i) {
     if (run.titles[i].empty()) continue;
-    for (const std::string& line : run.plan.lines[i]) changes.push_back({line, TitleTag(run.titles[i])});
+    for (const std::string& line : run.plan.lines[i]) {
+      changes.push_back({line, TitleTag(run.titles[i])});
+      grown += changes.back().tag.size();
+    }
+  }
+  const AppState& state = form.state;
+  if (const std::string refused = LinksGrowthError(
+          state.Links.path, static_cast<std::size_t>(std::max<std::int64_t>(state.Links.stamp.size, 0)),
+          grown, LinksGrowthLimit());
+      grown > 0 && !refused.empty()) {
+    const std::string said = "No title saved: " + refused;
+    form.PanelTop->setCaption(toQString(said));
+    DrawNotice(form, form.ImageSearch, said);
+    return;
   }
   const int stored = changes.empty() ? 0 : SetFavTags(form, changes);
   const std::string said = std::string(stopped ? "Stopped: " : "") + std::to_string(stored) + " of " +

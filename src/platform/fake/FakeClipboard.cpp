@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+#include "store/TextCase.h"
+
 std::string FakeClipboard::text() {
   ++textReads;
+  mostBytesRead = std::max(mostBytesRead, content.size());
   return content;
+}
+
+ClipboardText FakeClipboard::textUpTo(std::size_t maxBytes) {
+  ++textReads;
+  ClipboardText read{std::string(Utf8Head(content, maxBytes)), content.size()};
+  mostBytesRead = std::max(mostBytesRead, read.text.size());
+  return read;
 }
 
 std::vector<std::string> FakeClipboard::mimeTypes() { return types; }

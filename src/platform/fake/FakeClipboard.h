@@ -9,6 +9,7 @@
 class FakeClipboard final : public ClipboardPort {
  public:
   std::string text() override;
+  ClipboardText textUpTo(std::size_t maxBytes) override;
   std::vector<std::string> mimeTypes() override;
   // `data` under the type, else `content` for "text/plain" while that type is
   // listed, else nothing.
@@ -27,8 +28,10 @@ class FakeClipboard final : public ClipboardPort {
   std::vector<std::string> types{"text/plain"};
   // Data under further types, such as a password manager's hint.
   std::map<std::string, std::string> data;
-  // How often the program read the text.
+  // How often the program read the text, and the most bytes of it one read
+  // handed over.
   int textReads = 0;
+  std::size_t mostBytesRead = 0;
   // Every text the program put on the clipboard, in order.
   std::vector<std::string> written;
 };

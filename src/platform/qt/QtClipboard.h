@@ -10,6 +10,8 @@ class QtClipboard final : public ClipboardPort {
 
   // Empty when the clipboard holds no text.
   std::string text() override;
+  // Qt hands over the whole text; no more than its start is made UTF-8.
+  ClipboardText textUpTo(std::size_t maxBytes) override;
   std::vector<std::string> mimeTypes() override;
   std::string mimeData(const std::string& type) override;
   void setText(const std::string& text) override;
