@@ -491,10 +491,11 @@ void TestBookmarkImport::folderWordsBounded() {
   QVERIFY(words.size() <= qsizetype(kImportTagWordsMaxBytes));
 }
 
-// 72,000 nested folders with a link every ten levels once made every tag
-// carry all the names above it: 1.7 GB of lines from a 2.8 MB file.
+// Nested folders with a link every ten levels once made every tag carry
+// all the names above it: 1.7 GB of lines from a 2.8 MB file of 72,000
+// (bench_transfer imports that one); 20,000 here, which made 200 MB.
 void TestBookmarkImport::deepFoldersStaySmall() {
-  constexpr int kDepth = 72000;
+  constexpr int kDepth = 20000;
   QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
   for (int level = 0; level < kDepth; ++level) {
     html += "<DT><H3>Folder" + QByteArray::number(level) + "</H3>\n<DL><p>\n";
