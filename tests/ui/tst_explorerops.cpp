@@ -161,6 +161,9 @@ void TestExplorerOps::renameFails_data() {
   QTest::newRow("onto an existing folder") << "sub" << 0;
   QTest::newRow("empty") << QString() << 0;
   QTest::newRow("refused by the system") << "c.txt" << EXDEV;
+  // The box takes a name, not a path: a notice says so.
+  QTest::newRow("a path out of the folder") << "../moved-out.txt" << 0;
+  QTest::newRow("dot dot") << ".." << 0;
 }
 
 void TestExplorerOps::renameFails() {
@@ -183,6 +186,7 @@ void TestExplorerOps::renameFails() {
   QCOMPARE(Tree::read(t().path("a.txt")), std::string("A"));
   QCOMPARE(Tree::read(t().path("b.txt")), std::string("B"));
   QVERIFY(!Tree::exists(t().path("c.txt")));
+  QVERIFY(!Tree::exists(t().root() + "/../moved-out.txt"));
   QVERIFY(f().PanelFilesBottom->isVisible());
 }
 

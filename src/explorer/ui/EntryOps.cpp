@@ -30,7 +30,9 @@ void RenameSelected(TForm1& form) {
   const RenameResult result =
       RenameSelected(state.ExplorerPath, state.SelectedDir, RenameBoxText(form), *form.files);
   if (!result.ok()) {
-    DrawNotice(form, form.ImageFiles, Translate(state.LangList, kRenameErrorKey));
+    DrawNotice(form, form.ImageFiles,
+               result.Failure == RenameFailure::NotAName ? std::string(kNotANameNotice)
+                                                         : Translate(state.LangList, kRenameErrorKey));
     return;
   }
   if (result.List) ListRequested(form, *result.List);
