@@ -1,6 +1,5 @@
 #include "explorer/ExplorerNav.h"
 
-#include "explorer/FileInfo.h"
 #include "explorer/FileTime.h"
 #include "explorer/SizeText.h"
 #include "settings/Metrics.h"
@@ -29,11 +28,16 @@ int FileScrollTop(int i, int fileTop, int rowsPerPage) {
   return fileTop;
 }
 
-std::optional<ListRequest> UpListing(std::string_view explorerPath, std::string_view explorerFolder) {
+bool EntryIsFolder(const FileLines& FileList, std::string_view explorerPath,
+                   std::string_view explorerFolder) {
+  const int row = FindFileRow(FileList, explorerPath);
+  if (row < 0) return explorerPath == explorerFolder;
+  return IsFolderSize(SplitFileLine(FileList[static_cast<size_t>(row)]).Size);
+}
+
+ListRequest UpListing(std::string_view explorerPath, std::string_view explorerFolder) {
   const std::string_view current = explorerPath == explorerFolder ? explorerFolder : ParentOf(explorerPath);
-  const std::string_view parent = ParentOf(current);
-  if (PathSize(std::string(parent)) != -1) return std::nullopt;
-  return ListRequest{std::string(parent), std::string(current)};
+  return ListRequest{std::string(ParentOf(current)), std::string(current)};
 }
 
 std::string FileRowText(const FileFields& row, std::int64_t nowMs) {

@@ -298,6 +298,9 @@ class StopsAtSecondRead final : public FileSystem {
     return RealFileSystem().removeAt(dirFd, name, folder);
   }
   bool moveToTrash(const std::string&) override { return false; }
+  std::unique_ptr<FolderReader> openFolder(const std::string& path, int& error) override {
+    return RealFileSystem().openFolder(path, error);
+  }
   std::unique_ptr<FileReader> openRead(const std::string& path, int& error) override {
     class Reader final : public FileReader {
      public:

@@ -4,11 +4,11 @@
 
 #include <cerrno>
 
+#include "app/JobRunner.h"
 #include "app/ui/Layers.h"
 #include "explorer/FileInfo.h"
 #include "explorer/FileTime.h"
 #include "explorer/SizeText.h"
-#include "explorer/ui/BackgroundJob.h"
 #include "explorer/ui/EntryOps.h"
 #include "explorer/ui/FileInfoPanel.h"
 #include "platform/fake/FakeFileSystem.h"

@@ -1,5 +1,6 @@
 #include "explorer/ui/EntryOps.h"
 
+#include "app/JobRunner.h"
 #include "app/ui/Form1.h"
 #include "explorer/EntryDelete.h"
 #include "explorer/FileDigest.h"
@@ -7,7 +8,6 @@
 #include "explorer/FileOps.h"
 #include "explorer/FileRecord.h"
 #include "explorer/FileTime.h"
-#include "explorer/ui/BackgroundJob.h"
 #include "explorer/ui/FileListOps.h"
 #include "platform/qt/QtText.h"
 #include "settings/Translation.h"
@@ -59,21 +59,20 @@ void PanelFilesDelMouseDown(TForm1& form) {
   const std::string path = state.ExplorerPath;
   const std::string name(NamePart(path));
   // The row above the deleted entry stays selected (the last row when the
-  // first went).
-  const auto listWithout = [&] {
+  // first went); the notice is drawn over the new rows.
+  const auto listWithout = [&](std::string notice) {
     SelectFileRow(form, FindFileRow(state.FileList, path) - 1);
-    ListFolder(form, state.ExplorerFolder, state.ExplorerPath);
+    ListFolder(form, state.ExplorerFolder, state.ExplorerPath,
+               [&form, notice] { DrawNotice(form, form.ImageFiles, notice); });
   };
   if (PathSize(path) != -2 && form.files->moveToTrash(path)) {
-    listWithout();
-    DrawNotice(form, form.ImageFiles, "Moved to the trash: " + name);
+    listWithout("Moved to the trash: " + name);
     return;
   }
   const DeleteResult result = DeleteEntry(path, *form.files);
   switch (result.Outcome) {
     case DeleteOutcome::Deleted:
-      listWithout();
-      DrawNotice(form, form.ImageFiles, "Deleted for good (no trash on this drive): " + name);
+      listWithout("Deleted for good (no trash on this drive): " + name);
       break;
     case DeleteOutcome::Failed:
       form.desktop.prompts->message(result.Message);
@@ -90,17 +89,20 @@ void PanelFilesToBookmarksMouseDown(TForm1& form) {
 
 void PanelMDMouseDown(TForm1& form) {
   const std::string path = form.state.ExplorerPath;
-  if (PathSize(path) < 0) return;
-  if (!form.DigestJob) form.DigestJob = new BackgroundJob(&form);
+  if (SelectedIsFolder(form)) return;
+  if (!form.DigestJob) form.DigestJob = new JobRunner(&form);
   // A file of gigabytes takes seconds: the window stays usable meanwhile and
   // the button says that it is at work. A second press starts afresh.
   form.PanelMD->setCaption(QStringLiteral("MD5 …"));
   FileSystem* files = form.files;
-  form.DigestJob->start([&form, path, files](std::stop_token stop) -> BackgroundJob::Finish {
-    const Md5Result digest = Md5OfFile(path, *files, stop);
+  form.DigestJob->start([&form, path, files](JobRunner::Control& control) -> JobRunner::Finish {
+    const auto idle = [&form] { form.PanelMD->setCaption(QStringLiteral("MD5")); };
+    // Only a file that is there: a folder or a vanished entry shows nothing.
+    if (PathSize(path) < 0) return idle;
+    const Md5Result digest = Md5OfFile(path, *files, control.stop());
     if (digest.Cancelled) return {};
-    return [&form, path, digest] {
-      form.PanelMD->setCaption(QStringLiteral("MD5"));
+    return [&form, path, digest, idle] {
+      idle();
       form.desktop.prompts->message(Md5MessageText(path, digest));
     };
   });
@@ -144,8 +146,8 @@ void MoveSelectedFile(TForm1& form) {
   const MoveResult result = MoveSelectedFile(path, *destination, *form.files);
   switch (result.Outcome) {
     case MoveOutcome::Moved:
-      ListFolder(form, form.state.ExplorerFolder, std::string());
-      DrawNotice(form, form.ImageFiles, result.Notice);
+      ListFolder(form, form.state.ExplorerFolder, std::string(),
+                 [&form, notice = result.Notice] { DrawNotice(form, form.ImageFiles, notice); });
       break;
     case MoveOutcome::TargetFileExists:
       DrawNotice(form, form.ImageFiles, result.Notice);
