@@ -260,6 +260,7 @@ void TestExplorerOps::renameWhileTheWindowIsInactive() {
   QCOMPARE(f().focusWidget(), static_cast<QWidget*>(f().MemoRenameFile));
   f().MemoRenameFile->setPlainText(QStringLiteral("b.txt"));
   QTest::keyClick(f().MemoRenameFile, Qt::Key_Return);
+  QVERIFY(w().settle());
   QCOMPARE(Tree::read(t().path("b.txt")), std::string("A"));
 }
 

@@ -172,11 +172,14 @@ JobRunner& FolderCheckOf(TForm1& form) {
   return *form.FolderCheck;
 }
 
+// Comes when the look is done, whatever the user is doing by then: made as
+// the program's own change, which leaves an open edit as it is.
 void RemoveGoneFolders(TForm1& form, const std::vector<std::string>& gone) {
   SyncWithDisk(form);
   std::vector<LineEdit> removals = FolderRemovals(form.state.FavList, gone);
   const size_t removed = removals.size();
-  if (removed > 0 && Commit(form, "Gone folders removed", std::move(removals))) TellRemoved(form, removed);
+  if (removed > 0 && Commit(form, "Gone folders removed", std::move(removals), ChangedBy::Program))
+    TellRemoved(form, removed);
 }
 
 }  // namespace

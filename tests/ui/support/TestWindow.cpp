@@ -47,7 +47,8 @@ void TestWindow::pressRow(int row, Qt::MouseButton button) {
 
 bool TestWindow::settle() {
   static const QStringList settling = {QStringLiteral("ExplorerReader"), QStringLiteral("FolderCheck"),
-                                       QStringLiteral("OpenPath"), QStringLiteral("AddFolder")};
+                                       QStringLiteral("OpenPath"), QStringLiteral("AddFolder"),
+                                       QStringLiteral("FileChange")};
   return QTest::qWaitFor(
       [&] {
         for (QObject* child : form->children())

@@ -33,7 +33,8 @@ struct TestWindow {
 
   // Waits until what an action started in the background and shows when
   // done has shown: the explorer's reading, the look for folder bookmarks
-  // whose folder is gone, a local bookmark opened, a folder added. False
+  // whose folder is gone, a local bookmark opened, a folder added, a file
+  // renamed, deleted, made or moved. False
   // when it takes more than ten seconds.
   bool settle();
 
