@@ -154,7 +154,12 @@ void TestJobRunner::stuckWorkHoldsNothingUp() {
 void TestJobRunner::hidingAWatchedObjectCancels() {
   JobRunner runner;
   QObject panel;
-  runner.cancelWhenHidden(&panel);
+  int dropped = 0;
+  runner.cancelWhenHidden(&panel, [&dropped] { ++dropped; });
+  QEvent hide(QEvent::Hide);
+  // Nothing running: nothing dropped.
+  QCoreApplication::sendEvent(&panel, &hide);
+  QCOMPARE(dropped, 0);
   auto gate = std::make_shared<Gate>();
   bool finished = false;
   runner.start([gate, &finished](JobRunner::Control& control) -> JobRunner::Finish {
@@ -162,9 +167,9 @@ void TestJobRunner::hidingAWatchedObjectCancels() {
     return control.stopped() ? JobRunner::Finish() : [&finished] { finished = true; };
   });
   QTRY_COMPARE(gate->held(), 1);
-  QEvent hide(QEvent::Hide);
   QCoreApplication::sendEvent(&panel, &hide);
   QVERIFY(!runner.running());
+  QCOMPARE(dropped, 1);
   gate->release();
   Deliver(runner);
   QVERIFY(!finished);

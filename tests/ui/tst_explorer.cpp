@@ -378,6 +378,7 @@ void TestExplorer::readingNeverHoldsTheWindow_data() {
   QTest::newRow("Enter on the folder") << "enter";
   QTest::newRow("up from inside") << "up";
   QTest::newRow("file search over the bookmarks") << "find";
+  QTest::newRow("listing, the explorer closed meanwhile") << "list, then close";
 }
 
 void TestExplorer::readingNeverHoldsTheWindow() {
@@ -403,7 +404,8 @@ void TestExplorer::readingNeverHoldsTheWindow() {
   const bool shownBefore = f().PanelFiles->isVisible();
   fs.hold(t.path("slow"));
 
-  if (how == QLatin1String("list")) {
+  const bool closing = how == QLatin1String("list, then close");
+  if (how == QLatin1String("list") || closing) {
     ListFolder(f(), t.path("slow"), std::string());
   } else if (how == QLatin1String("bookmark")) {
     f().state.SelectedFav = FindFavByPath(f().state.FavList, t.path("slow"));
@@ -428,9 +430,12 @@ void TestExplorer::readingNeverHoldsTheWindow() {
     QCOMPARE(w().selectedRow(), int(before.size()) - 1);
   }
 
-  CloseViewers(f());
+  if (closing)
+    QVERIFY(RunExplorerCommand(f(), Command::CloseExplorer));
+  else
+    CloseViewers(f());
   QVERIFY(!ExplorerReading(f()));
-  QCOMPARE(f().PanelFiles->isVisible(), shownBefore);
+  QCOMPARE(f().PanelFiles->isVisible(), shownBefore && !closing);
   QCOMPARE(f().PanelFilesTop->caption(), captionBefore);
   fs.release();
   deliverDropped();

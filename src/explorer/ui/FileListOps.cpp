@@ -17,17 +17,19 @@
 
 namespace {
 
+void SetTopCaption(TForm1& form, const std::string& caption) {
+  form.PanelFilesTop->setCaption(toQString(caption));
+}
+
 JobRunner& ReaderOf(TForm1& form) {
   if (!form.ExplorerReader) {
     form.ExplorerReader = new JobRunner(&form);
     form.ExplorerReader->setObjectName(QStringLiteral("ExplorerReader"));
-    form.ExplorerReader->cancelWhenHidden(form.PanelFiles);
+    // Closed while reading: the top bar no longer says so when it opens again.
+    form.ExplorerReader->cancelWhenHidden(form.PanelFiles,
+                                          [&form] { SetTopCaption(form, form.state.Reading.CaptionBefore); });
   }
   return *form.ExplorerReader;
-}
-
-void SetTopCaption(TForm1& form, const std::string& caption) {
-  form.PanelFilesTop->setCaption(toQString(caption));
 }
 
 // The top bar says what is being read, over the rows shown until now; a
