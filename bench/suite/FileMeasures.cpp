@@ -14,6 +14,12 @@
 
 namespace {
 
+// A listing runs in the background: done when its rows are shown.
+void ListAndWait(TForm1& form, const std::string& folder) {
+  ListFolder(form, folder, "");
+  while (ExplorerReading(form)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 std::function<std::optional<double>()> Ls(const std::string& folder) {
   return [folder] { return TimeCommand({"ls", "-l", folder}, {"LC_ALL=C"}); };
 }
@@ -27,7 +33,7 @@ void ListMeasures(Suite& suite) {
   TForm1& form = window.form();
   if (suite.wants("list_100k_files")) {
     const Samples s = Interleave(
-        suite.runs, [&] { return Timed([&] { ListFolder(form, d.files100k, ""); }); }, Ls(d.files100k));
+        suite.runs, [&] { return Timed([&] { ListAndWait(form, d.files100k); }); }, Ls(d.files100k));
     suite.times.push_back({"list_100k_files",
                            "ListFolder, 100,000 files (file system order)",
                            Median(s.ours),
@@ -39,7 +45,7 @@ void ListMeasures(Suite& suite) {
     // is then put in name order as the sort buttons re-sort a listing.
     const auto sorted = [&] {
       return Timed([&] {
-        ListFolder(form, d.files10k, "");
+        ListAndWait(form, d.files10k);
         SortFileLines(form.state.FileList, FileOrder::Name);
         SelectFileRow(form, FindFileRow(form.state.FileList, form.state.ExplorerPath));
       });

@@ -47,6 +47,13 @@ struct AppState {
   std::string ExplorerPath;
   std::string ExplorerFolder;
   std::string SelectedDir;
+  // While the explorer reads in the background (explorer/ui/FileListOps):
+  // what to go back to when the reading is dropped or finds nothing.
+  struct ExplorerReading {
+    std::string CaptionBefore;  // PanelFilesTop's caption
+    bool ExplorerWasHidden = false;
+  };
+  ExplorerReading Reading;
 
   // Title bar dragging and the hot corner.
   int DragStartX = 0;

@@ -125,7 +125,7 @@ enum class Command {
   SelectFirstFile,       // Home
   SelectLastFile,        // End
   RenameSelected,        // Enter in the file panel, when MemoRenameFile has the focus
-  OpenExplorerEntry,     // Enter in the explorer; see ExplorerEnterFor
+  OpenExplorerEntry,     // Enter in the explorer; see ReadKind::Enter
   ShowFileInfo,          // F2
   ReloadFolder,          // F5
   DeleteFile,            // F8: presses PanelFilesDel

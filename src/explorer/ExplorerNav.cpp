@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "explorer/FileInfo.h"
 #include "explorer/FileTime.h"
 #include "explorer/SizeText.h"
 #include "settings/Metrics.h"
@@ -31,11 +30,16 @@ int FileScrollTop(int i, int fileTop, int rowsPerPage) {
   return fileTop;
 }
 
-std::optional<ListRequest> UpListing(std::string_view explorerPath, std::string_view explorerFolder) {
+bool EntryIsFolder(const FileLines& FileList, std::string_view explorerPath,
+                   std::string_view explorerFolder) {
+  const int row = FindFileRow(FileList, explorerPath);
+  if (row < 0) return explorerPath == explorerFolder;
+  return IsFolderSize(SplitFileLine(FileList[static_cast<size_t>(row)]).Size);
+}
+
+ListRequest UpListing(std::string_view explorerPath, std::string_view explorerFolder) {
   const std::string_view current = explorerPath == explorerFolder ? explorerFolder : ParentOf(explorerPath);
-  const std::string_view parent = ParentOf(current);
-  if (PathSize(std::string(parent)) != -1) return std::nullopt;
-  return ListRequest{std::string(parent), std::string(current)};
+  return ListRequest{std::string(ParentOf(current)), std::string(current)};
 }
 
 namespace {

@@ -28,9 +28,15 @@ ExplorerSelection SelectionForRow(const FileLines& FileList, int i, std::string_
 // FileTop + round(0.9 * RowsPerPage), else i - 8 (drawing clamps it).
 int FileScrollTop(int i, int fileTop, int rowsPerPage);
 
+// Whether `explorerPath` is a folder, as its row says; with no row for it
+// (an empty listing selects the folder itself), whether it is the folder
+// shown. Never looks at the disk.
+bool EntryIsFolder(const FileLines& FileList, std::string_view explorerPath, std::string_view explorerFolder);
+
 // What the Up button lists: the parent of the folder shown, with that folder
-// selected; the root lists itself again. None when the parent is no folder.
-std::optional<ListRequest> UpListing(std::string_view explorerPath, std::string_view explorerFolder);
+// selected; the root lists itself again. Whether the parent is still a
+// folder is looked at when it is read (ReadKind::Up).
+ListRequest UpListing(std::string_view explorerPath, std::string_view explorerFolder);
 
 // A row's text: "name   |   1.50 KB   |   3 days" for a file, "name   |   3 days"
 // for a folder.

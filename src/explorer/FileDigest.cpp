@@ -11,8 +11,9 @@
 #include <limits>
 #include <memory>
 #include <semaphore>
-#include <thread>
 #include <vector>
+
+#include "view/HelperThread.h"
 
 namespace {
 
@@ -20,7 +21,17 @@ struct DigestContextFree {
   void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
 
-// Reads the file's next 1 MiB chunk on a thread of its own while the caller
+std::string HexOf(const unsigned char* bytes, unsigned int size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(std::size_t{size} * 2, '0');
+  for (unsigned int i = 0; i < size; ++i) {
+    text[2 * i] = kDigits[bytes[i] >> 4];
+    text[2 * i + 1] = kDigits[bytes[i] & 15];
+  }
+  return text;
+}
+
+// Reads the file's next 1 MiB chunk on the helper thread while the caller
 // hashes the previous one: from a disk the reading and the hashing overlap,
 // and even from the page cache the copy is a tenth of the time.
 class ChunkReadAhead {
@@ -31,11 +42,11 @@ class ChunkReadAhead {
     std::int64_t size;  // bytes read, 0 at the end, -errno, or kStopped
   };
 
-  ChunkReadAhead(FileReader& reader, std::stop_token stop)
-      : reader_(reader), stop_(std::move(stop)), thread_([this] { readAll(); }) {}
+  ChunkReadAhead(FileReader& reader, std::stop_token stop) : reader_(reader), stop_(std::move(stop)) {}
 
-  ~ChunkReadAhead() {
-    // The reader may wait for a buffer the caller gave up on.
+  // The caller is done, however far it got: the reader may wait for a
+  // buffer the caller gave up on.
+  void quit() {
     quit_.store(true, std::memory_order_relaxed);
     free_[0].release();
     free_[1].release();
@@ -56,9 +67,8 @@ class ChunkReadAhead {
     turn_ ^= 1;
   }
 
- private:
-  static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
-
+  // The helper's share: reads chunk after chunk until the end, a failure,
+  // a stop or quit().
   void readAll() {
     for (int turn = 0;; turn ^= 1) {
       free_[turn].acquire();
@@ -71,6 +81,9 @@ class ChunkReadAhead {
     }
   }
 
+ private:
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
   FileReader& reader_;
   std::stop_token stop_;
   std::array<std::vector<char>, 2> buffers_{std::vector<char>(kChunkBytes), std::vector<char>(kChunkBytes)};
@@ -81,17 +94,32 @@ class ChunkReadAhead {
   std::array<std::binary_semaphore, 2> full_{std::binary_semaphore(0), std::binary_semaphore(0)};
   std::atomic<bool> quit_{false};
   int turn_ = 0;
-  std::jthread thread_;  // last: started once everything above is made, joined first
 };
 
-std::string HexOf(const unsigned char* bytes, unsigned int size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text(std::size_t{size} * 2, '0');
-  for (unsigned int i = 0; i < size; ++i) {
-    text[2 * i] = kDigits[bytes[i] >> 4];
-    text[2 * i + 1] = kDigits[bytes[i] & 15];
+// Hashes the chunks as they come; the result says how it ended.
+void HashChunks(ChunkReadAhead& chunks, EVP_MD_CTX* hash, Md5Result& result) {
+  for (;;) {
+    const ChunkReadAhead::Chunk chunk = chunks.next();
+    if (chunk.size == ChunkReadAhead::kStopped) {
+      result.Cancelled = true;
+      return;
+    }
+    if (chunk.size < 0) {
+      result.Error = static_cast<int>(-chunk.size);
+      return;
+    }
+    if (chunk.size == 0) break;
+    EVP_DigestUpdate(hash, chunk.bytes, static_cast<std::size_t>(chunk.size));
+    chunks.done();
   }
-  return text;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_DigestFinal_ex(hash, digest, &size) != 1) {
+    result.Error = ENOMEM;
+    return;
+  }
+  result.Ok = true;
+  result.Digest = HexOf(digest, size);
 }
 
 }  // namespace
@@ -117,28 +145,12 @@ Md5Result Md5OfFile(const std::string& path, FileSystem& fs, std::stop_token sto
     return result;
   }
   ChunkReadAhead chunks(*reader, stop);
-  for (;;) {
-    const ChunkReadAhead::Chunk chunk = chunks.next();
-    if (chunk.size == ChunkReadAhead::kStopped) {
-      result.Cancelled = true;
-      return result;
-    }
-    if (chunk.size < 0) {
-      result.Error = static_cast<int>(-chunk.size);
-      return result;
-    }
-    if (chunk.size == 0) break;
-    EVP_DigestUpdate(hash.get(), chunk.bytes, static_cast<std::size_t>(chunk.size));
-    chunks.done();
-  }
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_DigestFinal_ex(hash.get(), digest, &size) != 1) {
-    result.Error = ENOMEM;
-    return result;
-  }
-  result.Ok = true;
-  result.Digest = HexOf(digest, size);
+  HelperThread helper;
+  helper.runBeside([&] { chunks.readAll(); },
+                   [&] {
+                     HashChunks(chunks, hash.get(), result);
+                     chunks.quit();
+                   });
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -16,18 +17,24 @@ TFileInfo GetFileInfo(const std::string& path, std::int64_t nowMs) {
   TFileInfo info;
   struct stat st;
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return info;
-  if (S_ISDIR(st.st_mode)) {
-    const std::string_view name = NamePart(path);
-    if (name.empty() || name == "." || name == "..") return info;
-    info.Size = -1;
-    info.SizeInfo = "dir";
-  } else {
-    info.Size = st.st_size;
-    info.SizeInfo = SizeText(info.Size) + "  /  " + BytesText(info.Size);
-  }
+  if (!S_ISDIR(st.st_mode)) return FileInfoOf(st.st_size, st.st_mtim.tv_sec, nowMs);
+  const std::string_view name = NamePart(path);
+  if (name.empty() || name == "." || name == "..") return info;
+  info.Size = -1;
+  info.SizeInfo = "dir";
   info.Time = st.st_mtim.tv_sec;
   info.DateText = LocalDateText(info.Time);
   info.AgeText = std::to_string(WholeDaysBetween(nowMs, info.Time)) + " days";
+  return info;
+}
+
+TFileInfo FileInfoOf(std::int64_t size, std::int64_t time, std::int64_t nowMs) {
+  TFileInfo info;
+  info.Size = size;
+  info.SizeInfo = SizeText(size) + "  /  " + BytesText(size);
+  info.Time = time;
+  info.DateText = LocalDateText(time);
+  info.AgeText = std::to_string(WholeDaysBetween(nowMs, time)) + " days";
   return info;
 }
 
@@ -35,6 +42,14 @@ std::int64_t PathSize(const std::string& path) {
   struct stat st;
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return -2;
   return S_ISDIR(st.st_mode) ? -1 : st.st_size;
+}
+
+std::string RealPathOf(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string text(real);
+  std::free(real);
+  return text;
 }
 
 namespace {

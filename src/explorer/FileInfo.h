@@ -20,6 +20,14 @@ struct TFileInfo {
 // does not exist (a dangling link included) or names a folder "." or "..".
 TFileInfo GetFileInfo(const std::string& path, std::int64_t nowMs);
 
+// The record of a file of `size` bytes changed at `time`, as a listing read
+// them: what the file panel shows before it has looked at the disk again.
+TFileInfo FileInfoOf(std::int64_t size, std::int64_t time, std::int64_t nowMs);
+
+// `path` with every symbolic link resolved; empty when it cannot be (it is
+// gone, or a link leads nowhere).
+std::string RealPathOf(const std::string& path);
+
 // A file's size in bytes, -1 for a folder, -2 when the path does not exist.
 // Links are followed.
 std::int64_t PathSize(const std::string& path);

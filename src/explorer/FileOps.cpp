@@ -26,6 +26,11 @@ RenameResult RenameSelected(std::string_view explorerPath, std::string_view sele
     result.Failure = RenameFailure::EmptyName;
     return result;
   }
+  if (boxText == "." || boxText == ".." ||
+      boxText.find_first_of(std::string_view("/\0", 2)) != boxText.npos) {
+    result.Failure = RenameFailure::NotAName;
+    return result;
+  }
   if (result.NewPath == explorerPath) {
     result.Failure = RenameFailure::Unchanged;
     return result;

@@ -17,6 +17,7 @@
 enum class RenameFailure {
   None,
   EmptyName,     // the box is empty
+  NotAName,      // the box holds a path: a "/", or the name "." or ".."
   Unchanged,     // the new path is the old one
   TargetExists,  // something of that name exists already; nothing is replaced
   Refused,       // the system refused (another file system, no permission, ...)
@@ -32,12 +33,18 @@ struct RenameResult {
   bool ok() const { return Failure == RenameFailure::None; }
 };
 
-// The translation key of the notice every rename failure draws.
+// The translation key of the notice every other rename failure draws.
 inline constexpr std::string_view kRenameErrorKey = "error-renaming";
+// The notice of NotAName.
+inline constexpr std::string_view kNotANameNotice =
+    "Not renamed: a name holds no \"/\" and is not \".\" or \"..\"";
 
 // Renames `explorerPath` to `selectedDir` + `boxText` (used unchanged: no
-// trimming). Never replaces an existing entry, folders and links included,
-// and never follows a link: a link is renamed itself.
+// trimming). The box takes a name, never a path: a text holding "/" (or a
+// zero byte, which would cut the name short) or reading "." or ".." renames
+// nothing, so an entry never leaves its folder this way. Never replaces an
+// existing entry, folders and links included, and never follows a link: a
+// link is renamed itself.
 RenameResult RenameSelected(std::string_view explorerPath, std::string_view selectedDir,
                             std::string_view boxText, FileSystem& fs);
 

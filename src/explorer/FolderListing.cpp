@@ -1,37 +1,40 @@
 #include "explorer/FolderListing.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstring>
 
+#include "explorer/FileInfo.h"
 #include "explorer/FileOrder.h"
-#include "store/FavRecord.h"
 #include "store/TextCase.h"
 #include "view/TextCompare.h"
 
 namespace {
 
-bool IsDotOrDotDot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+constexpr std::int64_t kProgressEvery = 4096;
+
+FileSystem& FilesOf(const ListingContext& context) {
+  return context.files != nullptr ? *context.files : RealFileSystem();
 }
 
 // Calls `take(name, stat)` for every entry of `base` (which ends in "/")
 // that passes `wanted(name)` and whose information can be read, links
-// followed, "." and ".." excluded.
+// followed, "." and ".." excluded. The errno of a folder that could not be
+// opened or read to its end, else 0 (also when stopped).
 template <typename Wanted, typename Take>
-void ForEachEntry(const std::string& base, Wanted wanted, Take take) {
-  DIR* dir = ::opendir(base.c_str());
-  if (dir == nullptr) return;
-  const int fd = ::dirfd(dir);
-  while (const dirent* entry = ::readdir(dir)) {
-    const char* name = entry->d_name;
-    if (IsDotOrDotDot(name) || !wanted(name)) continue;
+int ForEachEntry(FileSystem& fs, const std::string& base, const std::stop_token& stop, Wanted wanted,
+                 Take take) {
+  int error = 0;
+  const std::unique_ptr<FolderReader> reader = fs.openFolder(base, error);
+  if (!reader) return error;
+  while (const char* name = reader->next()) {
+    if (stop.stop_requested()) return 0;
+    if (!wanted(name)) continue;
     struct stat st;
-    if (::fstatat(fd, name, &st, 0) != 0) continue;
+    if (reader->statEntry(name, st) != 0) continue;
     take(std::string_view(name), st);
   }
-  ::closedir(dir);
+  return reader->error();
 }
 
 std::string Caption(std::int64_t items, std::int64_t elapsedMs, const char* what) {
@@ -41,19 +44,26 @@ std::string Caption(std::int64_t items, std::int64_t elapsedMs, const char* what
 
 }  // namespace
 
-FolderListing ReadFolder(std::string_view folder, std::string_view selectPath, const ListLimits& limits) {
+FolderListing ReadFolder(std::string_view folder, std::string_view selectPath, const ListLimits& limits,
+                         const ListingContext& context) {
   FolderListing listing;
   const std::string base = WithTrailingSlash(folder);
   FileLines folders;
   FileLines files;
-  ForEachEntry(
-      base, [](const char*) { return true; },
+  std::int64_t count = 0;
+  listing.Error = ForEachEntry(
+      FilesOf(context), base, context.stop, [](const char*) { return true; },
       [&](std::string_view name, const struct stat& st) {
         if (S_ISDIR(st.st_mode))
           folders.push_back(FolderLine(base, name, st.st_mtim.tv_sec));
         else
           files.push_back(FileLine(base, name, st.st_size, st.st_mtim.tv_sec));
+        if (++count % kProgressEvery == 0 && context.progress) context.progress(count);
       });
+  if (context.stop.stop_requested()) {
+    listing.Cancelled = true;
+    return listing;
+  }
   if (static_cast<std::int64_t>(folders.size()) < limits.SortFoldersBelow)
     SortFileLines(folders, FileOrder::Name);
   if (static_cast<std::int64_t>(files.size()) < limits.SortFilesBelow) SortFileLines(files, FileOrder::Name);
@@ -68,43 +78,54 @@ FolderListing ReadFolder(std::string_view folder, std::string_view selectPath, c
   }
   struct stat st;
   listing.FolderExists = ::stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (listing.FolderExists) listing.RealFolder = RealPathOf(base);
   listing.EmptyFolder = std::string(WithoutTrailingSlash(folder));
   return listing;
 }
 
-std::string ListFolderCaption(std::int64_t items, std::int64_t elapsedMs) {
-  return Caption(items, elapsedMs, "load");
+std::string ListFolderCaption(std::int64_t items, std::int64_t elapsedMs, int error) {
+  if (error == 0) return Caption(items, elapsedMs, "load");
+  return "   " + std::to_string(items) + " items   /   cannot be read: " + std::strerror(error) + "   ";
+}
+
+std::string ReadingCaption(std::string_view folder, std::int64_t items) {
+  std::string_view name = NamePart(WithoutTrailingSlash(folder));
+  if (name.empty()) name = "/";
+  std::string text = "   Reading " + std::string(name) + " …   ";
+  if (items > 0) text += "/   " + std::to_string(items) + " items   ";
+  return text;
+}
+
+std::string SearchingCaption(std::int64_t found) {
+  std::string text = "   Searching …   ";
+  if (found > 0) text += "/   " + std::to_string(found) + " found   ";
+  return text;
 }
 
 bool FindFilesApplies(int favCount) { return favCount > 10; }
 
-std::vector<std::string> FolderBookmarkPaths(const LineList& FavList) {
-  std::vector<std::string> paths;
-  for (int i = 0; i < FavList.count(); ++i) {
-    const auto fields = SplitFavFields(FavList[i]);
-    if (fields[1] == ".dir") paths.emplace_back(fields[0]);
-  }
-  return paths;
-}
-
-FileLines FindFiles(const std::vector<std::string>& folders, std::string_view searchText) {
+FileLines FindFiles(const std::vector<std::string>& folders, std::string_view searchText,
+                    const ListingContext& context) {
   FileLines lines;
   const std::string needle = ToUpperUtf8(searchText);
   if (needle.empty()) return lines;
   for (const std::string& folder : folders) {
-    struct stat st;
-    if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    if (context.stop.stop_requested()) break;
+    // A path that is no folder cannot be opened as one: no stat first.
+    if (folder.empty()) continue;
     const std::string base = WithTrailingSlash(folder);
     // Only the names that match are looked up: one stat per result, not
     // per entry.
     ForEachEntry(
-        base, [&](const char* name) { return ContainsNoCase(ToUpperUtf8(name), needle); },
+        FilesOf(context), base, context.stop,
+        [&](const char* name) { return ContainsNoCase(ToUpperUtf8(name), needle); },
         [&](std::string_view name, const struct stat& entry) {
           if (S_ISDIR(entry.st_mode))
             lines.push_back(FolderLine(base, name, entry.st_mtim.tv_sec));
           else
             lines.push_back(FileLine(base, name, entry.st_size, entry.st_mtim.tv_sec));
         });
+    if (context.progress) context.progress(static_cast<std::int64_t>(lines.size()));
   }
   return lines;
 }

@@ -3,12 +3,15 @@
 // the bookmarked folders.
 
 #include <cstdint>
+#include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "explorer/FileRecord.h"
-#include "store/LineList.h"
+#include "platform/FileSystem.h"
+#include "store/DeadFolders.h"
 
 // A folder to list and the entry to select in it: ListFolder's two
 // arguments, as the operations hand them to the window.
@@ -23,6 +26,15 @@ struct ListLimits {
   int SortFilesBelow = 5000;
 };
 
+// What a listing runs with: the window runs it off its own thread, where it
+// may be stopped and reports how far it got.
+struct ListingContext {
+  FileSystem* files = nullptr;  // null: the system's own
+  std::stop_token stop;
+  // Called now and then with the number of entries read so far.
+  std::function<void(std::int64_t)> progress;
+};
+
 struct FolderListing {
   // The folder rows, then the file rows; each group in name order when it
   // is below its limit, else in the order of the file system.
@@ -32,34 +44,49 @@ struct FolderListing {
   // Whether the folder exists as a folder, so that the window makes it a
   // folder bookmark (PurgeAndAddPathFav) after showing it.
   bool FolderExists = false;
+  // The folder with every symbolic link resolved, when it exists: what is
+  // bookmarked, so that a link back up ("self") entered again and again
+  // adds one bookmark, not one per turn.
+  std::string RealFolder;
   // What the window shows as ExplorerFolder when no row is listed: the
   // folder without trailing "/".
   std::string EmptyFolder;
+  // The errno of a folder that could not be opened or read to its end (its
+  // rows are those read before the failure); 0 when it was read whole.
+  int Error = 0;
+  // Stopped through the context: the rows are not all there.
+  bool Cancelled = false;
 };
 
 // Lists `folder` ("" is the root): every entry, hidden ones included, each
 // classified after following symbolic links with one stat; an entry whose
 // information cannot be read (a dangling link) is left out. A missing or
-// unreadable folder gives no rows.
-FolderListing ReadFolder(std::string_view folder, std::string_view selectPath, const ListLimits& limits = {});
+// unreadable folder gives no rows and its Error.
+FolderListing ReadFolder(std::string_view folder, std::string_view selectPath, const ListLimits& limits = {},
+                         const ListingContext& context = {});
 
 // The status caption of a listing: "   12 items   /   3 ms to load   ".
 // The time runs from before reading to after drawing and the bookmark
-// update (TickMs).
-std::string ListFolderCaption(std::int64_t items, std::int64_t elapsedMs);
+// update (TickMs). A folder that could not be read says so, and why:
+// "   0 items   /   cannot be read: Permission denied   ".
+std::string ListFolderCaption(std::int64_t items, std::int64_t elapsedMs, int error = 0);
+// While a listing runs: "   Reading photos …   ", then with the entries
+// read so far, "   Reading photos …   /   12000 items   ".
+std::string ReadingCaption(std::string_view folder, std::int64_t items);
+// While a file search runs: "   Searching …   /   3 found   ".
+std::string SearchingCaption(std::int64_t found);
 
 // Whether a file search runs at all: only with more than 10 lines in FavList.
 bool FindFilesApplies(int favCount);
-
-// The paths of the folder bookmarks (Tag exactly ".dir"), in FavList order.
-std::vector<std::string> FolderBookmarkPaths(const LineList& FavList);
 
 // The entries of `folders` whose name contains `searchText` ignoring case,
 // as rows: each folder's direct entries (hidden ones included, no descent),
 // folder and file rows mixed in the order of the file system, folders in the
 // order given (a folder given twice is listed twice). Paths that are not
-// folders are skipped; an empty search text matches nothing.
-FileLines FindFiles(const std::vector<std::string>& folders, std::string_view searchText);
+// folders, or cannot be read, are skipped; an empty search text matches
+// nothing. The context's progress counts the rows found so far.
+FileLines FindFiles(const std::vector<std::string>& folders, std::string_view searchText,
+                    const ListingContext& context = {});
 
 // "   2 items   /   5 ms to find   ".
 std::string FindFilesCaption(std::int64_t items, std::int64_t elapsedMs);

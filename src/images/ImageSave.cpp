@@ -12,7 +12,6 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "explorer/ImageConvert.h"
@@ -22,6 +21,7 @@
 #include "images/PngFiles.h"
 #include "images/Resample.h"
 #include "images/RowScaling.h"
+#include "view/HelperThread.h"
 
 namespace {
 // zlib's strongest level, as Qt's PNG writer uses for quality 0.
@@ -246,10 +246,10 @@ void DecodeBands(PictureRows& reader, const LinearRowScaler& scaler, std::uint8_
 enum class Piped { Done, ReadFailed, TakeFailed };
 
 // Every row of `reader` scaled to `target` (as stored), each handed to
-// `take` as soon as it is made: one thread decodes and filters across
-// while this one filters down and takes. The picture is never held whole,
-// which on its own saves much of the time (a 24-megapixel photo is 96 MB
-// to fault in), and both cores work. May throw std::bad_alloc and
+// `take` as soon as it is made: the helper thread decodes and filters
+// across while this one filters down and takes. The picture is never held
+// whole, which on its own saves much of the time (a 24-megapixel photo is
+// 96 MB to fault in), and both cores work. May throw std::bad_alloc and
 // std::system_error (no thread to decode on).
 Piped PipeRows(PictureRows& reader, QSize target, const std::function<bool(const std::uint8_t*)>& take) {
   constexpr int kBands = 4;
@@ -257,24 +257,26 @@ Piped PipeRows(PictureRows& reader, QSize target, const std::function<bool(const
   BandQueue queue(kBands, kBandRows, static_cast<size_t>(target.width()) * 4);
   RowBlock decoded(kBandRows, static_cast<size_t>(reader.size().width()) * 4);
   bool taken = true;
-  {
-    std::jthread decoder([&] { DecodeBands(reader, scaler, decoded.rows.data(), queue); });
-    // However this block ends, the decoder is told to stop before it is joined.
-    struct StopAtEnd {
-      BandQueue& queue;
-      ~StopAtEnd() { queue.stop(); }
-    } stopAtEnd{queue};
-    int rows = 0;
-    while (taken) {
-      const std::uint8_t* const* band = queue.nextBand(rows);
-      if (!band) break;
-      for (int i = 0; i < rows && taken; ++i) {
-        scaler.pushNarrowed(band[i]);
-        for (const std::uint8_t* row; taken && (row = scaler.take());) taken = take(row);
-      }
-      queue.giveBack();
-    }
-  }
+  HelperThread helper;
+  helper.runBeside([&] { DecodeBands(reader, scaler, decoded.rows.data(), queue); },
+                   [&] {
+                     // However this share ends, the decoder is told to stop,
+                     // so that it does not wait for a band nobody takes.
+                     struct StopAtEnd {
+                       BandQueue& queue;
+                       ~StopAtEnd() { queue.stop(); }
+                     } stopAtEnd{queue};
+                     int rows = 0;
+                     while (taken) {
+                       const std::uint8_t* const* band = queue.nextBand(rows);
+                       if (!band) break;
+                       for (int i = 0; i < rows && taken; ++i) {
+                         scaler.pushNarrowed(band[i]);
+                         for (const std::uint8_t* row; taken && (row = scaler.take());) taken = take(row);
+                       }
+                       queue.giveBack();
+                     }
+                   });
   if (queue.failed()) return Piped::ReadFailed;
   return taken ? Piped::Done : Piped::TakeFailed;
 }

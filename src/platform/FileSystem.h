@@ -1,9 +1,13 @@
 #pragma once
 // The few file-system calls of the explorer whose failures a test cannot
 // provoke with a temporary folder: a rename refused across file systems, a
-// read error in the middle of a file, a removal the system refuses. Everything
-// else in the explorer calls the system directly. One real implementation
-// (platform/posix), one scripted double (platform/fake).
+// read error in the middle of a file, a removal the system refuses, a folder
+// that cannot be read (the tests run as root too), a listing that hangs as
+// on a network mount gone away. Everything else in the explorer calls the
+// system directly. One real implementation (platform/posix), one scripted
+// double (platform/fake).
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +20,19 @@ class FileReader {
   // Reads up to `size` bytes: the count read, 0 at the end of the file, or
   // minus the errno of a failure.
   virtual std::int64_t read(char* buffer, std::size_t size) = 0;
+};
+
+class FolderReader {
+ public:
+  virtual ~FolderReader() = default;
+  // The name of the next entry, "." and ".." left out; valid until the next
+  // call. Null at the end, or when reading failed (error() then says why).
+  virtual const char* next() = 0;
+  // 0 at a clean end, else the errno of the failed read.
+  virtual int error() const = 0;
+  // What the entry `name` of this folder is, symbolic links followed: 0, or
+  // the errno of the failure (a dangling link: ENOENT).
+  virtual int statEntry(const char* name, struct stat& status) = 0;
 };
 
 class FileSystem {
@@ -31,6 +48,10 @@ class FileSystem {
   virtual int removeAt(int dirFd, const char* name, bool folder) = 0;
   // Opens a file for reading: the reader, or null with `error` set to errno.
   virtual std::unique_ptr<FileReader> openRead(const std::string& path, int& error) = 0;
+  // Opens a folder for listing: the reader, or null with `error` set to
+  // errno. May block as long as the system does (a hung network mount):
+  // the window calls it off its own thread.
+  virtual std::unique_ptr<FolderReader> openFolder(const std::string& path, int& error) = 0;
   // Moves a file or folder to the desktop's trash (the freedesktop trash
   // every file manager restores from). False when its file system has no
   // trash that may be used or made: the entry is then left where it is.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 #include "store/FavRecord.h"
 
@@ -147,12 +148,39 @@ bool FolderTargetGone(const std::string& path, PathProbe& probe) {
   return mount.exists && mount.device == parent.device;
 }
 
-std::vector<LineEdit> DeadFolderRemovals(const LineList& FavList, PathProbe& probe) {
-  std::vector<LineEdit> removals;
+std::vector<std::string> FolderBookmarkPaths(const LineList& FavList) {
+  std::vector<std::string> paths;
   for (int i = 0; i < FavList.count(); ++i) {
     const auto fields = SplitFavFields(FavList[i]);
-    if (fields[1] != ".dir" || !FolderTargetGone(std::string(fields[0]), probe)) continue;
+    if (fields[1] == ".dir") paths.emplace_back(fields[0]);
+  }
+  return paths;
+}
+
+std::vector<std::string> GoneFolders(const std::vector<std::string>& paths, PathProbe& probe,
+                                     std::stop_token stop) {
+  std::unordered_set<std::string_view> seen;
+  std::vector<std::string> gone;
+  for (const std::string& path : paths) {
+    if (stop.stop_requested()) break;
+    if (!seen.insert(path).second) continue;
+    if (FolderTargetGone(path, probe)) gone.push_back(path);
+  }
+  return gone;
+}
+
+std::vector<LineEdit> FolderRemovals(const LineList& FavList, const std::vector<std::string>& gone) {
+  std::vector<LineEdit> removals;
+  if (gone.empty()) return removals;
+  const std::unordered_set<std::string_view> paths(gone.begin(), gone.end());
+  for (int i = 0; i < FavList.count(); ++i) {
+    const auto fields = SplitFavFields(FavList[i]);
+    if (fields[1] != ".dir" || !paths.contains(fields[0])) continue;
     removals.push_back({std::string(FavList[i]), std::nullopt, i, -1});
   }
   return removals;
+}
+
+std::vector<LineEdit> DeadFolderRemovals(const LineList& FavList, PathProbe& probe) {
+  return FolderRemovals(FavList, GoneFolders(FolderBookmarkPaths(FavList), probe));
 }

@@ -12,6 +12,7 @@
 // mounted.
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,19 @@ PathProbe& SystemPathProbe();
 // An empty path names nothing and is gone; a relative one cannot be judged
 // and is kept.
 bool FolderTargetGone(const std::string& path, PathProbe& probe);
+
+// The paths of the folder bookmarks (Tag exactly ".dir"), in FavList order.
+std::vector<std::string> FolderBookmarkPaths(const LineList& FavList);
+
+// Those of `paths` whose target is gone for good, each once. Looks at the
+// disk, where a bookmark on a network mount gone away blocks: the window
+// asks off its own thread, and may stop the look through `stop`.
+std::vector<std::string> GoneFolders(const std::vector<std::string>& paths, PathProbe& probe,
+                                     std::stop_token stop = {});
+
+// The removal of every folder bookmark of `FavList` whose path is one of
+// `gone` (exactly). No look at the disk.
+std::vector<LineEdit> FolderRemovals(const LineList& FavList, const std::vector<std::string>& gone);
 
 // The removal of every folder bookmark of `FavList` whose target is gone.
 std::vector<LineEdit> DeadFolderRemovals(const LineList& FavList, PathProbe& probe);

@@ -5,7 +5,6 @@
 #include <QtTest>
 #include <string>
 
-#include "commands/ExplorerKeys.h"
 #include "commands/KeyRules.h"
 
 Q_DECLARE_METATYPE(EditFocus)
@@ -22,7 +21,6 @@ class TestKeyRules : public QObject {
   void editCommit_data();
   void editCommit();
   void readAndDropAndRight();
-  void explorerEnter();
 };
 
 namespace {
@@ -121,13 +119,6 @@ void TestKeyRules::readAndDropAndRight() {
   QVERIFY(DeletesWhileEditing(EditFocus::MemoTag));
   QVERIFY(DeletesWhileEditing(EditFocus::MemoPath));
   QVERIFY(!DeletesWhileEditing(EditFocus::Other));
-}
-
-void TestKeyRules::explorerEnter() {
-  QCOMPARE(ExplorerEnterFor(-1), ExplorerEnter::OpenFolder);
-  QCOMPARE(ExplorerEnterFor(0), ExplorerEnter::OpenDocument);
-  QCOMPARE(ExplorerEnterFor(5'000'000'000), ExplorerEnter::OpenDocument);
-  QCOMPARE(ExplorerEnterFor(-2), ExplorerEnter::OpenSelectedFav);
 }
 
 QTEST_APPLESS_MAIN(TestKeyRules)

@@ -52,7 +52,16 @@ void TestFileOps::renameFailures_data() {
   // Neither an empty folder nor a link whose target is gone is replaced.
   QTest::newRow("existing empty folder") << QStringLiteral("empty") << int(RenameFailure::TargetExists);
   QTest::newRow("dangling link") << QStringLiteral("dangling") << int(RenameFailure::TargetExists);
-  QTest::newRow("missing folder in the name") << QStringLiteral("gone/a.txt") << int(RenameFailure::Refused);
+  // The box takes a name: nothing leaves its folder by a path typed there.
+  const int notAName = int(RenameFailure::NotAName);
+  QTest::newRow("up and out") << QStringLiteral("../moved-out.txt") << notAName;
+  QTest::newRow("into a folder") << QStringLiteral("empty/a.txt") << notAName;
+  QTest::newRow("a missing folder") << QStringLiteral("gone/a.txt") << notAName;
+  QTest::newRow("a path from the root") << QStringLiteral("/tmp/a.txt") << notAName;
+  QTest::newRow("a slash at the end") << QStringLiteral("c.txt/") << notAName;
+  QTest::newRow("dot") << QStringLiteral(".") << notAName;
+  QTest::newRow("dot dot") << QStringLiteral("..") << notAName;
+  QTest::newRow("a zero byte") << QString::fromUtf8("c.txt\0x", 7) << notAName;
 }
 
 void TestFileOps::renameFailures() {
@@ -71,6 +80,7 @@ void TestFileOps::renameFailures() {
   QCOMPARE(Tree::read(b), std::string("second"));
   QVERIFY(Tree::exists(tree.path("empty")));
   QVERIFY(Tree::exists(tree.path("dangling")));
+  QVERIFY(!Tree::exists(tree.path("empty/a.txt")));
 }
 
 void TestFileOps::renameAcrossFileSystems() {
@@ -99,14 +109,12 @@ void TestFileOps::renameSucceeds() {
   QCOMPARE(Q(renamed.List->Folder), Q(tree.root() + "/"));
   QCOMPARE(Q(renamed.List->Select), Q(tree.path(" spaced name ")));
 
-  // A name with a folder in it moves the entry there.
-  const RenameResult moved =
-      RenameSelected(tree.path(" spaced name "), tree.root() + "/", "sub/x", RealFileSystem());
-  QVERIFY(moved.ok());
-  QCOMPARE(Q(moved.List->Folder), Q(tree.path("sub/")));
-  QCOMPARE(Q(moved.List->Select), Q(tree.path("sub/x")));
+  // Names that merely begin with dots are names.
+  QVERIFY(RenameSelected(tree.path(" spaced name "), tree.root() + "/", "...x", RealFileSystem()).ok());
+  QCOMPARE(Tree::read(tree.path("...x")), std::string("first"));
 
   // A link is renamed itself; what it points to keeps its name.
+  tree.file("sub/x", "target");
   const std::string link = tree.link("link", tree.path("sub/x"));
   QVERIFY(RenameSelected(link, tree.root() + "/", "link2", RealFileSystem()).ok());
   QVERIFY(Tree::exists(tree.path("sub/x")));
@@ -290,6 +298,9 @@ class StopsAtSecondRead final : public FileSystem {
     return RealFileSystem().removeAt(dirFd, name, folder);
   }
   bool moveToTrash(const std::string&) override { return false; }
+  std::unique_ptr<FolderReader> openFolder(const std::string& path, int& error) override {
+    return RealFileSystem().openFolder(path, error);
+  }
   std::unique_ptr<FileReader> openRead(const std::string& path, int& error) override {
     class Reader final : public FileReader {
      public:

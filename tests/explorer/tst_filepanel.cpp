@@ -159,21 +159,15 @@ void TestFilePanel::upListing() {
   tree.folder("a/empty");
   tree.file("a/f");
   // From an entry: its folder's parent, with that folder selected.
-  const auto fromEntry = UpListing(tree.path("a/f"), tree.path("a"));
-  QVERIFY(fromEntry);
-  QCOMPARE(Q(fromEntry->Folder), Q(tree.root()));
-  QCOMPARE(Q(fromEntry->Select), Q(tree.path("a")));
+  const ListRequest fromEntry = UpListing(tree.path("a/f"), tree.path("a"));
+  QCOMPARE(Q(fromEntry.Folder), Q(tree.root()));
+  QCOMPARE(Q(fromEntry.Select), Q(tree.path("a")));
   // From an empty folder (the selection is the folder itself).
-  const auto fromEmpty = UpListing(tree.path("a/empty"), tree.path("a/empty"));
-  QVERIFY(fromEmpty);
-  QCOMPARE(Q(fromEmpty->Folder), Q(tree.path("a")));
-  QCOMPARE(Q(fromEmpty->Select), Q(tree.path("a/empty")));
+  const ListRequest fromEmpty = UpListing(tree.path("a/empty"), tree.path("a/empty"));
+  QCOMPARE(Q(fromEmpty.Folder), Q(tree.path("a")));
+  QCOMPARE(Q(fromEmpty.Select), Q(tree.path("a/empty")));
   // At the root the root is listed again.
-  const auto atRoot = UpListing("/bin", "");
-  QVERIFY(atRoot);
-  QCOMPARE(Q(atRoot->Folder), QStringLiteral("/"));
-  // A parent that vanished lists nothing.
-  QVERIFY(!UpListing(tree.path("gone/x/y"), tree.path("gone/x")));
+  QCOMPARE(Q(UpListing("/bin", "").Folder), QStringLiteral("/"));
 }
 
 void TestFilePanel::rowText() {

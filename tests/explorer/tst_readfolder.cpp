@@ -1,10 +1,13 @@
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 #include <stop_token>
 
 #include "../support/TreeFixture.h"
 #include "explorer/FileInfo.h"
 #include "explorer/FolderListing.h"
 #include "explorer/SizeText.h"
+#include "platform/fake/FakeFileSystem.h"
 
 namespace {
 // The names of the rows, in row order.
@@ -27,6 +30,10 @@ class TestReadFolder : public QObject {
   void sortLimits();
   void selectRow();
   void missingFolder();
+  void unreadableFolder_data();
+  void unreadableFolder();
+  void stoppedListing();
+  void realFolderThroughLinks();
   void captions();
   void fileInfo();
   void pathSize();
@@ -135,12 +142,14 @@ void TestReadFolder::missingFolder() {
   const FolderListing missing = ReadFolder(tree.path("gone/"), tree.path("gone/x"));
   QVERIFY(missing.Lines.empty());
   QVERIFY(!missing.FolderExists);
+  QCOMPARE(missing.Error, ENOENT);
   QCOMPARE(Q(missing.EmptyFolder), Q(tree.path("gone")));
 
   tree.folder("empty");
   const FolderListing empty = ReadFolder(tree.path("empty"), "");
   QVERIFY(empty.Lines.empty());
   QVERIFY(empty.FolderExists);
+  QCOMPARE(empty.Error, 0);
   QCOMPARE(Q(empty.EmptyFolder), Q(tree.path("empty")));
 
   // A file is no folder to list.
@@ -148,10 +157,73 @@ void TestReadFolder::missingFolder() {
   QVERIFY(!ReadFolder(tree.path("plain"), "").FolderExists);
 }
 
+void TestReadFolder::unreadableFolder_data() {
+  QTest::addColumn<bool>("bySeam");
+  QTest::newRow("refused by the file system") << true;
+  QTest::newRow("mode 000") << false;
+}
+
+void TestReadFolder::unreadableFolder() {
+  QFETCH(bool, bySeam);
+  // Root reads any folder: then only the seam can refuse one.
+  if (!bySeam && ::geteuid() == 0) QSKIP("root reads a folder of mode 000");
+  Tree tree;
+  const std::string locked = tree.folder("locked");
+  tree.file("locked/inside");
+  FakeFileSystem fs;
+  ListingContext context;
+  if (bySeam) {
+    fs.refuseFolder = locked;
+    context.files = &fs;
+  } else {
+    QVERIFY(::chmod(locked.c_str(), 0) == 0);
+  }
+  const FolderListing listing = ReadFolder(locked, "", {}, context);
+  ::chmod(locked.c_str(), 0755);
+  QVERIFY(listing.Lines.empty());
+  QCOMPARE(listing.Error, EACCES);
+  // It is there: it is bookmarked as any folder listed.
+  QVERIFY(listing.FolderExists);
+  QVERIFY(ListFolderCaption(0, 1, listing.Error).starts_with("   0 items   /   cannot be read: "));
+}
+
+void TestReadFolder::stoppedListing() {
+  Tree tree;
+  tree.file("a");
+  std::stop_source stop;
+  stop.request_stop();
+  ListingContext context;
+  context.stop = stop.get_token();
+  const FolderListing listing = ReadFolder(tree.root(), "", {}, context);
+  QVERIFY(listing.Cancelled);
+  QVERIFY(listing.Lines.empty());
+  QVERIFY(FindFiles({tree.root()}, "a", context).empty());
+}
+
+void TestReadFolder::realFolderThroughLinks() {
+  Tree tree;
+  tree.folder("loop");
+  tree.link("loop/self", ".");
+  tree.link("elsewhere", tree.path("loop"));
+  for (const char* shown : {"loop", "loop/self", "loop/self/self/", "elsewhere/self"}) {
+    const FolderListing listing = ReadFolder(tree.path(shown), "");
+    QVERIFY2(listing.FolderExists, shown);
+    QCOMPARE(Q(listing.RealFolder), Q(RealPathOf(tree.path("loop"))));
+    QCOMPARE(Q(listing.EmptyFolder), Q(std::string(WithoutTrailingSlash(tree.path(shown)))));
+  }
+  QVERIFY(ReadFolder(tree.path("gone"), "").RealFolder.empty());
+}
+
 void TestReadFolder::captions() {
   QCOMPARE(Q(ListFolderCaption(12, 3)), QStringLiteral("   12 items   /   3 ms to load   "));
   QCOMPARE(Q(ListFolderCaption(0, 0)), QStringLiteral("   0 items   /   0 ms to load   "));
+  QCOMPARE(Q(ListFolderCaption(0, 0, ENOENT)),
+           Q("   0 items   /   cannot be read: " + std::string(std::strerror(ENOENT)) + "   "));
   QCOMPARE(Q(FindFilesCaption(2, 17)), QStringLiteral("   2 items   /   17 ms to find   "));
+  QCOMPARE(Q(ReadingCaption("/mnt/nas/photos/", 0)), QStringLiteral("   Reading photos …   "));
+  QCOMPARE(Q(ReadingCaption("", 4096)), QStringLiteral("   Reading / …   /   4096 items   "));
+  QCOMPARE(Q(SearchingCaption(0)), QStringLiteral("   Searching …   "));
+  QCOMPARE(Q(SearchingCaption(3)), QStringLiteral("   Searching …   /   3 found   "));
 }
 
 void TestReadFolder::fileInfo() {
@@ -275,6 +347,16 @@ void TestReadFolder::findFiles() {
                              Q(tree.path("two/REPORT.pdf") + "?5?3000")}));
 
   QCOMPARE(FindFiles({tree.path("one"), tree.path("one")}, "other").size(), size_t{2});
+  // A folder that cannot be read is skipped; the rest are searched, and the
+  // search says how far it got after each folder.
+  FakeFileSystem fs;
+  fs.refuseFolder = tree.path("one");
+  std::vector<std::int64_t> reports;
+  ListingContext context;
+  context.files = &fs;
+  context.progress = [&](std::int64_t count) { reports.push_back(count); };
+  QCOMPARE(FindFiles(folders, "report", context).size(), size_t{2});
+  QCOMPARE(reports, (std::vector<std::int64_t>{0, 0, 2, 2}));
   QVERIFY(FindFiles(folders, "").empty());
   QVERIFY(FindFiles(folders, "nothing-like-this").empty());
   QVERIFY(!FindFilesApplies(10));

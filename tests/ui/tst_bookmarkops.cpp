@@ -138,7 +138,7 @@ void TestBookmarkOps::unstorableTextIsRefused() {
       stored = AddLink(f(), t);
       break;
     case 4:
-      stored = PurgeAndAddPathFav(f(), t);
+      stored = PurgeAndAddPathFav(f(), t, {});
       break;
   }
   QVERIFY(!stored);
@@ -185,7 +185,9 @@ void TestBookmarkOps::folderPathsAddedAndPurged() {
   select("news");
   const std::string selected(f().state.FavList[f().state.SelectedFav]);
 
-  QVERIFY(PurgeAndAddPathFav(f(), base.toStdString() + "/new/"));
+  QVERIFY(PurgeAndAddPathFav(f(), base.toStdString() + "/new/", {}));
+  // Gone folders are looked for in the background.
+  QVERIFY(w_->settle());
   QVERIFY(!w_->links().contains(QByteArray::fromStdString(gone + "^")));
   QVERIFY(w_->links().contains("/nonexistent/away^.dir^"));
   QVERIFY(w_->links().contains(QByteArray::fromStdString(kept + "^.dir^")));
@@ -197,7 +199,8 @@ void TestBookmarkOps::folderPathsAddedAndPurged() {
   const QByteArray before = w_->links();
   QVERIFY(!AddPathFav(f(), QString::fromStdString(kept).toUpper().toStdString()));
   QVERIFY(!AddPathFav(f(), "/"));
-  QVERIFY(!PurgeAndAddPathFav(f(), kept + "/"));
+  QVERIFY(!PurgeAndAddPathFav(f(), kept + "/", {}));
+  QVERIFY(w_->settle());
   QCOMPARE(w_->links(), before);
 }
 
@@ -243,23 +246,28 @@ void TestBookmarkOps::openLocalPaths() {
   select("news");
   // A folder that is no bookmark (a file opened from the explorer) opens
   // on the desktop and counts nowhere: the selected bookmark was not opened.
+  // Local paths are looked at in the background before they open.
   OpenFav(f(), path);
+  QVERIFY(w_->settle());
   QCOMPARE(w_->fake.opener.paths, std::vector<std::string>{path});
   QCOMPARE(w_->favWithTag("news").Count, std::string("3"));
   // A folder bookmark counts on itself, selected or not.
   QVERIFY(AddPathFav(f(), path));
   select("news");
   OpenFav(f(), path);
+  QVERIFY(w_->settle());
   QCOMPARE(w_->favWithTag(".dir").Count, std::string("1"));
   QCOMPARE(w_->favWithTag("news").Count, std::string("3"));
   // A caret makes no address: tried as a path, which does not exist.
   OpenFav(f(), "https://a.example/^x");
   OpenFav(f(), "a text note");
+  QVERIFY(w_->settle());
   QVERIFY(w_->fake.opener.urls.empty());
   QCOMPARE(w_->fake.opener.paths.size(), size_t(2));
   // With nothing selected the path still opens, and counts on its bookmark.
   f().state.SelectedFav = -1;
   OpenFav(f(), path);
+  QVERIFY(w_->settle());
   QCOMPARE(w_->fake.opener.paths.size(), size_t(3));
   QCOMPARE(w_->favWithTag(".dir").Count, std::string("2"));
 }

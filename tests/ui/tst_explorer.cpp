@@ -2,7 +2,14 @@
 // selected, sorted and entered with the keys and the mouse, and a file search
 // fills it from every folder bookmark.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/JobRunner.h"
+#include "app/ui/Layers.h"
+#include "explorer/FileInfo.h"
 #include "explorer/ui/FileListMouse.h"
+#include "platform/fake/FakeFileSystem.h"
 #include "store/FavRecord.h"
 #include "support/ExplorerWindow.h"
 #include "view/ui/ViewOps.h"
@@ -29,8 +36,16 @@ class TestExplorer : public QObject {
   void findFilesOverFolderBookmarks();
   void findFilesNeedsMoreThanTenLines();
   void closeKeepsTheList();
+  void readingNeverHoldsTheWindow_data();
+  void readingNeverHoldsTheWindow();
+  void listingShowsWhenReadNewestOnly();
+  void unreadableFolderSaysSo_data();
+  void unreadableFolderSaysSo();
+  void folderBookmarkedOnceByItsRealPath();
 
  private:
+  // Lets whatever the explorer's dropped readings delivered arrive.
+  void deliverDropped();
   ExplorerWindow& w() { return *w_; }
   TForm1& f() { return w_->f(); }
   std::unique_ptr<ExplorerWindow> w_;
@@ -95,6 +110,7 @@ void TestExplorer::exploreSelectedFav() {
       path.empty() ? FindFavByTag(f().state.FavList, "web") : FindFavByPath(f().state.FavList, path);
 
   ExploreSelectedFav(f());
+  QVERIFY(w().settle());
   QCOMPARE(f().PanelFiles->isVisible(), shown);
   if (!shown) return;
   QCOMPARE(Q(w().state().ExplorerFolder), Q(t.path(folder.toStdString())));
@@ -173,7 +189,7 @@ void TestExplorer::enterAndBackspace() {
   QCOMPARE(w().selectedName(), QStringLiteral("sub"));
 
   // A double click enters the folder under the pointer.
-  QTest::mouseDClick(f().ImageFiles, Qt::LeftButton, {}, w().fileRowPoint(0));
+  w().doubleClickFileRow(0);
   QCOMPARE(Q(w().state().ExplorerFolder), Q(t.path("sub")));
   w().click(f().PanelFilesUp);
   QCOMPARE(Q(w().state().ExplorerFolder), Q(t.root()));
@@ -190,7 +206,7 @@ void TestExplorer::enterOnFileOpensItWithoutCounting() {
   QCOMPARE(w().links(), before);
 
   // A double click opens it too.
-  QTest::mouseDClick(f().ImageFiles, Qt::LeftButton, {}, w().fileRowPoint(0));
+  w().doubleClickFileRow(0);
   QCOMPARE(w().fake.opener.paths.size(), size_t(2));
 }
 
@@ -309,6 +325,7 @@ void TestExplorer::findFilesOverFolderBookmarks() {
   f().MemoSearch->setPlainText(QStringLiteral("report-f"));
   RunSearch(f(), "report-f");
   QVERIFY(f().PanelFiles->isVisible());
+  QVERIFY(w().settle());
   QCOMPARE(f().state.FileList.size(), size_t(2));
   QCOMPARE(Q(GetFileRec(f().state.FileList, 0).Path), Q(t.path("one/Report.pdf")));
   QCOMPARE(Q(GetFileRec(f().state.FileList, 1).Path), Q(t.path("two/Report.pdf")));
@@ -347,6 +364,176 @@ void TestExplorer::closeKeepsTheList() {
   // Up does nothing while the explorer is closed.
   PanelFilesUpMouseDown(f());
   QCOMPARE(Q(w().state().ExplorerFolder), Q(t.root()));
+}
+
+void TestExplorer::deliverDropped() {
+  QTRY_VERIFY(f().ExplorerReader->idle());
+  QCoreApplication::processEvents();
+}
+
+void TestExplorer::readingNeverHoldsTheWindow_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("listing") << "list";
+  QTest::newRow("a folder bookmark, the explorer closed") << "bookmark";
+  QTest::newRow("Enter on the folder") << "enter";
+  QTest::newRow("up from inside") << "up";
+  QTest::newRow("file search over the bookmarks") << "find";
+  QTest::newRow("listing, the explorer closed meanwhile") << "list, then close";
+}
+
+void TestExplorer::readingNeverHoldsTheWindow() {
+  // A folder whose listing blocks, as on a network mount gone away: the
+  // window goes on, the top bar says so, Esc drops the reading and goes
+  // back to what was shown, and the rows read later never show.
+  QFETCH(QString, how);
+  Tree& t = w().tree;
+  t.folder("slow");
+  t.folder("slow/inner");
+  t.file("slow/report.txt");
+  t.file("a.txt");
+  t.file("b.txt");
+  w().startWith({t.path("slow")});
+  FakeFileSystem fs;
+  f().files = &fs;
+  if (how == QLatin1String("up"))
+    w().list(t.path("slow/inner"));
+  else if (how != QLatin1String("bookmark"))
+    w().list(t.root(), t.path("slow"));
+  const QStringList before = w().names();
+  const QString captionBefore = f().PanelFilesTop->caption();
+  const bool shownBefore = f().PanelFiles->isVisible();
+  fs.hold(t.path("slow"));
+
+  const bool closing = how == QLatin1String("list, then close");
+  if (how == QLatin1String("list") || closing) {
+    ListFolder(f(), t.path("slow"), std::string());
+  } else if (how == QLatin1String("bookmark")) {
+    f().state.SelectedFav = FindFavByPath(f().state.FavList, t.path("slow"));
+    ExploreSelectedFav(f());
+  } else if (how == QLatin1String("enter")) {
+    RunExplorerCommand(f(), Command::OpenExplorerEntry);
+  } else if (how == QLatin1String("up")) {
+    RunExplorerCommand(f(), Command::FolderUp);
+  } else {
+    RunSearch(f(), "report-f");
+  }
+  QTRY_COMPARE(fs.held(), 1);
+  QVERIFY(ExplorerReading(f()));
+  QVERIFY(f().PanelFiles->isVisible());
+  QVERIFY2(f().PanelFilesTop->caption().startsWith(
+               how == QLatin1String("find") ? QStringLiteral("   Searching") : QStringLiteral("   Reading")),
+           qPrintable(f().PanelFilesTop->caption()));
+  // What was shown stays, and answers the keys.
+  QCOMPARE(w().names(), before);
+  if (!before.isEmpty()) {
+    QVERIFY(RunExplorerCommand(f(), Command::SelectLastFile));
+    QCOMPARE(w().selectedRow(), int(before.size()) - 1);
+  }
+
+  if (closing)
+    QVERIFY(RunExplorerCommand(f(), Command::CloseExplorer));
+  else
+    CloseViewers(f());
+  QVERIFY(!ExplorerReading(f()));
+  QCOMPARE(f().PanelFiles->isVisible(), shownBefore && !closing);
+  QCOMPARE(f().PanelFilesTop->caption(), captionBefore);
+  fs.release();
+  deliverDropped();
+  QCOMPARE(w().names(), before);
+  QCOMPARE(f().PanelFilesTop->caption(), captionBefore);
+}
+
+void TestExplorer::listingShowsWhenReadNewestOnly() {
+  Tree& t = w().tree;
+  t.folder("slow");
+  t.file("slow/late.txt");
+  t.folder("fast");
+  t.file("fast/quick.txt");
+  w().startWith({});
+  FakeFileSystem fs;
+  f().files = &fs;
+
+  // Released, the listing shows as any other.
+  fs.hold(t.path("slow"));
+  ListFolder(f(), t.path("slow"), std::string());
+  QTRY_COMPARE(fs.held(), 1);
+  fs.release();
+  QTRY_COMPARE(w().names(), L({"late.txt"}));
+  QVERIFY(f().PanelFilesTop->caption().startsWith(QStringLiteral("   1 items   /   ")));
+  QVERIFY(w().links().contains(QByteArray::fromStdString(t.path("slow") + "^.dir^")));
+
+  // Another folder entered meanwhile: it shows, and the older one never does.
+  fs.hold(t.path("slow"));
+  ListFolder(f(), t.path("slow"), std::string());
+  QTRY_COMPARE(fs.held(), 1);
+  w().list(t.path("fast"));
+  QCOMPARE(w().names(), L({"quick.txt"}));
+  fs.release();
+  deliverDropped();
+  QCOMPARE(w().names(), L({"quick.txt"}));
+  QCOMPARE(Q(w().state().ExplorerFolder), Q(t.path("fast")));
+}
+
+void TestExplorer::unreadableFolderSaysSo_data() {
+  QTest::addColumn<bool>("bySeam");
+  QTest::newRow("refused by the file system") << true;
+  QTest::newRow("mode 000") << false;
+}
+
+void TestExplorer::unreadableFolderSaysSo() {
+  QFETCH(bool, bySeam);
+  if (!bySeam && ::geteuid() == 0) QSKIP("root reads a folder of mode 000");
+  Tree& t = w().tree;
+  const std::string locked = t.folder("locked");
+  t.file("locked/inside");
+  w().startWith({});
+  FakeFileSystem fs;
+  f().files = &fs;
+  if (bySeam)
+    fs.refuseFolder = locked;
+  else
+    QVERIFY(::chmod(locked.c_str(), 0) == 0);
+  w().list(locked);
+  ::chmod(locked.c_str(), 0755);
+  QVERIFY(f().state.FileList.empty());
+  QCOMPARE(f().PanelFilesDir->caption(), Q(locked));
+  QVERIFY2(f().PanelFilesTop->caption().startsWith(QStringLiteral("   0 items   /   cannot be read: ")),
+           qPrintable(f().PanelFilesTop->caption()));
+  // A folder that is gone says so too.
+  w().list(t.path("gone"));
+  QVERIFY(f().PanelFilesTop->caption().contains(QStringLiteral("cannot be read")));
+}
+
+void TestExplorer::folderBookmarkedOnceByItsRealPath() {
+  Tree& t = w().tree;
+  t.folder("loop");
+  t.link("loop/self", ".");
+  t.folder("real");
+  t.link("alias", t.path("real"));
+  w().startWith({});
+  const auto bookmarks = [&](const std::string& path) {
+    const QByteArray start = QByteArray::fromStdString(path + "^.dir^");
+    int count = 0;
+    for (const QByteArray& line : w().links().split('\n')) count += line.startsWith(start) ? 1 : 0;
+    return count;
+  };
+  const std::string loop = RealPathOf(t.path("loop"));
+  w().list(t.path("loop"));
+  for (int i = 0; i < 3; ++i) {
+    QVERIFY(RunExplorerCommand(f(), Command::OpenExplorerEntry));  // into "self", again and again
+    QVERIFY(w().settle());
+  }
+  QCOMPARE(Q(w().state().ExplorerFolder), Q(t.path("loop/self/self/self")));
+  QCOMPARE(bookmarks(loop), 1);
+  QVERIFY(!w().links().contains("/self^"));
+
+  // Alt+D bookmarks the folder chosen by its real path too, once.
+  w().fake.prompts.folderAnswers = {t.path("alias"), t.path("loop/self/self")};
+  w().pressKey(Qt::Key_D, Qt::AltModifier);
+  w().pressKey(Qt::Key_D, Qt::AltModifier);
+  QCOMPARE(bookmarks(RealPathOf(t.path("real"))), 1);
+  QVERIFY(!w().links().contains("/alias^"));
+  QCOMPARE(bookmarks(loop), 1);
 }
 
 QTEST_MAIN(TestExplorer)

@@ -4,11 +4,11 @@
 
 #include <cerrno>
 
+#include "app/JobRunner.h"
 #include "app/ui/Layers.h"
 #include "explorer/FileInfo.h"
 #include "explorer/FileTime.h"
 #include "explorer/SizeText.h"
-#include "explorer/ui/BackgroundJob.h"
 #include "explorer/ui/EntryOps.h"
 #include "explorer/ui/FileInfoPanel.h"
 #include "platform/fake/FakeFileSystem.h"
@@ -161,6 +161,9 @@ void TestExplorerOps::renameFails_data() {
   QTest::newRow("onto an existing folder") << "sub" << 0;
   QTest::newRow("empty") << QString() << 0;
   QTest::newRow("refused by the system") << "c.txt" << EXDEV;
+  // The box takes a name, not a path: a notice says so.
+  QTest::newRow("a path out of the folder") << "../moved-out.txt" << 0;
+  QTest::newRow("dot dot") << ".." << 0;
 }
 
 void TestExplorerOps::renameFails() {
@@ -183,6 +186,7 @@ void TestExplorerOps::renameFails() {
   QCOMPARE(Tree::read(t().path("a.txt")), std::string("A"));
   QCOMPARE(Tree::read(t().path("b.txt")), std::string("B"));
   QVERIFY(!Tree::exists(t().path("c.txt")));
+  QVERIFY(!Tree::exists(t().root() + "/../moved-out.txt"));
   QVERIFY(f().PanelFilesBottom->isVisible());
 }
 
@@ -256,6 +260,7 @@ void TestExplorerOps::renameWhileTheWindowIsInactive() {
   QCOMPARE(f().focusWidget(), static_cast<QWidget*>(f().MemoRenameFile));
   f().MemoRenameFile->setPlainText(QStringLiteral("b.txt"));
   QTest::keyClick(f().MemoRenameFile, Qt::Key_Return);
+  QVERIFY(w().settle());
   QCOMPARE(Tree::read(t().path("b.txt")), std::string("A"));
 }
 

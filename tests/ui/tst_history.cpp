@@ -135,7 +135,8 @@ void TestHistory::make(Change change) {
       QVERIFY(AddPathFav(f(), folders_.kept.toStdString()));
       break;
     case Change::GoneFolderRemoved:
-      QVERIFY(PurgeDeadFolders(f()));
+      CheckDeadFolders(f());
+      QVERIFY(w_->settle());
       break;
   }
 }
@@ -273,7 +274,8 @@ void TestHistory::goneFolderRules() {
   const std::string unplugged = "/media/nobody-here/stick/photos";
   SyncWithDisk(f());
   QVERIFY(AddFav(f(), unplugged, ".dir"));
-  QVERIFY(PurgeDeadFolders(f()));
+  CheckDeadFolders(f());
+  QVERIFY(w_->settle());
   QVERIFY(w_->noticeShown());
   QVERIFY(w_->links().contains(QByteArray::fromStdString(unplugged)));
   QVERIFY(!w_->links().contains(folders_.gone.toUtf8() + "^"));

@@ -22,7 +22,7 @@
 #include "widgets/ImageSurface.h"
 #include "widgets/Panel.h"
 
-class BackgroundJob;
+class JobRunner;
 class LinkFetcher;
 
 class TForm1 : public QWidget {
@@ -154,14 +154,20 @@ class TForm1 : public QWidget {
   // links.txt on disk, followed from the start sequence on (store/ui/LinksOps).
   QFileSystemWatcher* LinksWatcher = nullptr;
   QTimer* TimerReload = nullptr;
-  // The explorer's work that takes long, in the background (explorer/ui):
-  // counting a folder tree for the file panel, hashing a file.
-  BackgroundJob* FolderScan = nullptr;
-  BackgroundJob* DigestJob = nullptr;
+  // Work that takes long, or may hang on a network mount gone away, runs in
+  // the background (app/JobRunner), each made when first used: the
+  // explorer's listings and file search (explorer/ui/FileListOps), the look
+  // for folder bookmarks whose folder is gone (store/ui/FavEditOps), the
+  // file panel's look at its entry and count of a folder tree, hashing a
+  // file (explorer/ui).
+  JobRunner* ExplorerReader = nullptr;
+  JobRunner* FolderCheck = nullptr;
+  JobRunner* FolderScan = nullptr;
+  JobRunner* DigestJob = nullptr;
   // The page titles Alt+W fetches, while it runs (links/ui/TitleOps).
   LinkFetcher* TitleFetch = nullptr;
   // Opening and decoding what a viewer shows (viewers/ui/ViewerLoad).
-  BackgroundJob* ViewerLoad = nullptr;
+  JobRunner* ViewerLoad = nullptr;
 
   // The thin separator strips, in the order the theme styles them.
   std::vector<Panel*> separators;

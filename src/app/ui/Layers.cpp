@@ -2,6 +2,7 @@
 
 #include "app/ui/Form1.h"
 #include "app/ui/WindowChrome.h"
+#include "explorer/ui/FileListOps.h"
 #include "store/ui/HistoryOps.h"
 #include "view/ui/ViewOps.h"
 
@@ -24,6 +25,10 @@ void CloseViewers(TForm1& form) {
     form.ImageViewer->update();
   } else if (form.PanelFilesBottom->isVisible()) {
     form.PanelFilesBottom->hide();
+  } else if (ExplorerReading(form)) {
+    // A folder read in the background (a network mount that does not
+    // answer): dropped, the explorer as it was before.
+    StopReading(form);
   } else if (form.PanelFiles->isVisible()) {
     form.PanelFiles->hide();
   } else if (form.PanelInfo->isVisible()) {

@@ -1,5 +1,6 @@
 #include "commands/ui/KeyCommands.h"
 
+#include "app/JobRunner.h"
 #include "app/ui/Form1.h"
 #include "app/ui/Layers.h"
 #include "app/ui/WindowChrome.h"
@@ -8,6 +9,7 @@
 #include "commands/WebSearch.h"
 #include "commands/ui/ExplorerCommands.h"
 #include "commands/ui/ViewerCommands.h"
+#include "explorer/FileInfo.h"
 #include "explorer/ui/FileListOps.h"
 #include "links/ui/TitleOps.h"
 #include "platform/qt/QtText.h"
@@ -83,8 +85,16 @@ void RunWebSearch(TForm1& form, WebSearchRequest request) {
 }
 
 void AddFolder(TForm1& form) {
-  if (const auto folder = form.desktop.prompts->chooseFolder(std::string()))
-    PurgeAndAddPathFav(form, *folder);
+  const auto folder = form.desktop.prompts->chooseFolder(std::string());
+  if (!folder) return;
+  // Its real path is bookmarked, looked up off the window's thread as every
+  // look at a folder that may lie on a network mount.
+  JobRunner::runAlone(&form, QStringLiteral("AddFolder"),
+                      [&form, folder = *folder](JobRunner::Control&) -> JobRunner::Finish {
+                        return [&form, folder, real = RealPathOf(folder)] {
+                          PurgeAndAddPathFav(form, folder, real);
+                        };
+                      });
 }
 
 void AddFile(TForm1& form) {

@@ -3,7 +3,8 @@
 // the keys: rename, delete, add to bookmarks, MD5, new text file and folder,
 // and moving a file up (Alt+Z). Each re-lists the folder it changed with the
 // affected entry selected; failures show as a notice over the file list or
-// a message box.
+// a message box. The disk is changed off the window's thread: what was done
+// shows a moment later.
 
 class TForm1;
 

@@ -3,12 +3,13 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "app/JobRunner.h"
 #include "app/ui/Form1.h"
+#include "explorer/ExplorerNav.h"
 #include "explorer/FileInfo.h"
 #include "explorer/FilePanel.h"
 #include "explorer/FileTime.h"
 #include "explorer/FileTypes.h"
-#include "explorer/ui/BackgroundJob.h"
 #include "platform/qt/QtText.h"
 #include "settings/Metrics.h"
 #include "settings/Translation.h"
@@ -45,9 +46,9 @@ void ShowButtons(TForm1& form, const std::vector<PanelButton>& buttons) {
   form.PanelFilesAction->relayout();
 }
 
-BackgroundJob& FolderScanOf(TForm1& form) {
+JobRunner& FolderScanOf(TForm1& form) {
   if (!form.FolderScan) {
-    form.FolderScan = new BackgroundJob(&form);
+    form.FolderScan = new JobRunner(&form);
     form.FolderScan->setObjectName(QStringLiteral("FolderScan"));
     form.FolderScan->cancelWhenHidden(form.PanelFilesBottom);
   }
@@ -77,15 +78,55 @@ void FocusRenameBox(TForm1& form, const std::string& ext) {
   box->setTextCursor(cursor);
 }
 
-void ShowFolderInfo(TForm1& form) {
+// Whatever the panel shows comes from `path` while it is still the entry
+// the panel is open for.
+bool StillShown(const TForm1& form, const std::string& path) {
+  return form.PanelFilesBottom->isVisible() && form.state.ExplorerPath == path;
+}
+
+void ShowCounting(TForm1& form) {
   ShowButtons(form, {});
   form.PanelFilesAction->setCaption(toQString(std::string(kCountingCaption)));
-  const std::string folder = form.state.ExplorerPath;
-  FolderScanOf(form).start([&form, folder](std::stop_token stop) -> BackgroundJob::Finish {
-    const FolderTotals totals = ScanFolder(folder, stop);
+}
+
+void ShowFile(TForm1& form, const std::string& path, const TFileInfo& info) {
+  ShowButtons(form, FileButtons(path));
+  form.PanelFilesAction->setCaption(toQString(FileActionCaption(info)));
+}
+
+// What the row says shows at once; the disk, which may lie on a network
+// mount gone away, is asked in the background: a file's size and dates
+// afresh, a folder's tree counted. An entry that vanished keeps what the
+// panel showed before.
+void FillPanel(TForm1& form, const std::string& path) {
+  const AppState& state = form.state;
+  const int row = FindFileRow(state.FileList, path);
+  if (row < 0) {
+    // No row (the folder of an empty listing): no button until the disk
+    // has said what it is, so that no delete stands for a tree not counted.
+    ShowButtons(form, {});
+  } else if (const FileFields fields = SplitFileLine(state.FileList[static_cast<size_t>(row)]);
+             IsFolderSize(fields.Size)) {
+    ShowCounting(form);
+  } else {
+    ShowFile(form, path, FileInfoOf(ReadFileNumber(fields.Size), ReadFileNumber(fields.Time), NowMs()));
+  }
+  FolderScanOf(form).start([&form, path](JobRunner::Control& control) -> JobRunner::Finish {
+    const std::int64_t size = PathSize(path);
+    if (size >= 0) {
+      const TFileInfo info = GetFileInfo(path, NowMs());
+      return [&form, path, info] {
+        if (StillShown(form, path)) ShowFile(form, path, info);
+      };
+    }
+    if (size != -1) return {};
+    control.progress([&form, path] {
+      if (StillShown(form, path)) ShowCounting(form);
+    });
+    const FolderTotals totals = ScanFolder(path, control.stop());
     if (totals.Cancelled) return {};
-    return [&form, folder, totals] {
-      if (!form.PanelFilesBottom->isVisible() || form.state.ExplorerPath != folder) return;
+    return [&form, path, totals] {
+      if (!StillShown(form, path)) return;
       form.PanelFilesAction->setCaption(toQString(FolderActionCaption(totals)));
       ShowButtons(form, FolderButtons(totals));
     };
@@ -110,12 +151,5 @@ void ShowFileInfo(TForm1& form) {
   form.PanelFilesBottom->show();
   form.PanelFilesBottom->raise();
   FocusRenameBox(form, ext);
-
-  const std::int64_t size = PathSize(path);
-  if (size == -1) {
-    ShowFolderInfo(form);
-  } else if (size >= 0) {
-    ShowButtons(form, FileButtons(path));
-    form.PanelFilesAction->setCaption(toQString(FileActionCaption(GetFileInfo(path, NowMs()))));
-  }
+  FillPanel(form, path);
 }

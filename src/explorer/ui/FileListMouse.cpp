@@ -1,8 +1,6 @@
 #include "explorer/ui/FileListMouse.h"
 
 #include "app/ui/Form1.h"
-#include "commands/ExplorerKeys.h"
-#include "explorer/FileInfo.h"
 #include "explorer/FileRecord.h"
 #include "explorer/FileTypes.h"
 #include "explorer/ui/FileInfoPanel.h"
@@ -57,12 +55,7 @@ void ImageFilesMouseDown(TForm1& form, Qt::MouseButton button, QPoint pos) {
 }
 
 void ImageFilesDblClick(TForm1& form) {
-  const std::string path = form.state.ExplorerPath;
-  const std::int64_t size = PathSize(path);
-  if (size == -1)
-    ListFolder(form, path, std::string());
-  else if (size >= 0)
-    form.desktop.opener->openPath(path);
+  ReadInExplorer(form, ReadRequest{ReadKind::Open, form.state.ExplorerPath, std::string()});
 }
 
 void ImageFilesMouseWheel(TForm1& form, int delta) {
@@ -75,16 +68,5 @@ void ImageFilesMouseWheel(TForm1& form, int delta) {
 }
 
 void OpenExplorerEntry(TForm1& form) {
-  const std::string path = form.state.ExplorerPath;
-  switch (ExplorerEnterFor(PathSize(path))) {
-    case ExplorerEnter::OpenFolder:
-      ListFolder(form, path, std::string());
-      break;
-    case ExplorerEnter::OpenDocument:
-      form.desktop.opener->openPath(path);
-      break;
-    case ExplorerEnter::OpenSelectedFav:
-      OpenFav(form, GetFav(form.state.FavList, form.state.SelectedFav).Path);
-      break;
-  }
+  ReadInExplorer(form, ReadRequest{ReadKind::Enter, form.state.ExplorerPath, std::string()});
 }

@@ -2,11 +2,10 @@
 
 #include <functional>
 
+#include "app/JobRunner.h"
 #include "app/ui/Form1.h"
-#include "explorer/FileInfo.h"
 #include "explorer/FileRecord.h"
 #include "explorer/ImageConvert.h"
-#include "explorer/ui/BackgroundJob.h"
 #include "explorer/ui/FileListOps.h"
 #include "images/ImageSave.h"
 #include "settings/Translation.h"
@@ -19,7 +18,7 @@ constexpr std::string_view kRangeError = "Error!";
 
 bool ExplorerShowsImage(const TForm1& form) {
   const std::string& path = form.state.ExplorerPath;
-  return form.PanelFiles->isVisibleTo(&form) && IsImagePath(path, PathSize(path) == -1);
+  return form.PanelFiles->isVisibleTo(&form) && IsImagePath(path, SelectedIsFolder(form));
 }
 
 std::optional<std::string> AskForCopy(TForm1& form, const char* explanationKey, std::string_view value) {
@@ -49,16 +48,13 @@ void WriteCopy(TForm1& form, const std::string& source, std::string_view suffix,
                std::function<ImageSaveResult()> save) {
   DrawNotice(form, form.ImageFiles,
              " Writing " + std::string(NamePart(ScaledCopyPath(source, suffix))) + " …");
-  // One job per copy, gone once it has reported: copies asked for one after
-  // the other are written side by side, none waits for another.
-  auto* job = new BackgroundJob(&form);
-  job->start([&form, job, source, save = std::move(save)](std::stop_token) -> BackgroundJob::Finish {
-    const ImageSaveResult result = save();
-    return [&form, job, source, result] {
-      job->deleteLater();
-      CopyDone(form, source, result);
-    };
-  });
+  // One job per copy: copies asked for one after the other are written side
+  // by side, none waits for another.
+  JobRunner::runAlone(&form, QStringLiteral("ImageCopy"),
+                      [&form, source, save = std::move(save)](JobRunner::Control&) -> JobRunner::Finish {
+                        const ImageSaveResult result = save();
+                        return [&form, source, result] { CopyDone(form, source, result); };
+                      });
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ class FailingReader final : public FileReader {
   int error_;
 };
 
+std::string_view WithoutSlash(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  return path;
+}
+
 std::string_view LastPart(std::string_view path) {
   const size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -53,4 +58,38 @@ bool FakeFileSystem::moveToTrash(const std::string& path) {
   if (!RealFileSystem().moveToTrash(path)) return false;
   ++trashed;
   return true;
+}
+
+std::unique_ptr<FolderReader> FakeFileSystem::openFolder(const std::string& path, int& error) {
+  {
+    std::unique_lock lock(mutex_);
+    if (!holdFolder_.empty() && WithoutSlash(path) == holdFolder_) {
+      ++held_;
+      released_.wait(lock, [&] { return holdFolder_.empty(); });
+      --held_;
+    }
+  }
+  if (!refuseFolder.empty() && WithoutSlash(path) == WithoutSlash(refuseFolder)) {
+    error = folderError;
+    return nullptr;
+  }
+  return RealFileSystem().openFolder(path, error);
+}
+
+void FakeFileSystem::hold(const std::string& folder) {
+  std::lock_guard lock(mutex_);
+  holdFolder_ = std::string(WithoutSlash(folder));
+}
+
+void FakeFileSystem::release() {
+  {
+    std::lock_guard lock(mutex_);
+    holdFolder_.clear();
+  }
+  released_.notify_all();
+}
+
+int FakeFileSystem::held() {
+  std::lock_guard lock(mutex_);
+  return held_;
 }

@@ -2,6 +2,8 @@
 // The real file system with failures on request: each call does the real
 // thing unless a test has scripted it to fail.
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "platform/FileSystem.h"
@@ -12,6 +14,7 @@ class FakeFileSystem final : public FileSystem {
   int removeAt(int dirFd, const char* name, bool folder) override;
   std::unique_ptr<FileReader> openRead(const std::string& path, int& error) override;
   bool moveToTrash(const std::string& path) override;
+  std::unique_ptr<FolderReader> openFolder(const std::string& path, int& error) override;
 
   // Every rename fails with this errno when it is not 0 (EXDEV: the target
   // lies on another file system).
@@ -29,6 +32,25 @@ class FakeFileSystem final : public FileSystem {
   bool noTrash = false;
   int trashed = 0;
 
+  // Opening the folder `refuseFolder` (a path, trailing "/" or not) fails
+  // with `folderError`: a folder that cannot be read, also for root.
+  std::string refuseFolder;
+  int folderError = 13;  // EACCES
+
+  // Opening the folder `holdFolder` waits until release(), as an opendir on
+  // a network mount gone away does; other folders list at once. Called on
+  // the explorer's worker threads, so guarded.
+  void hold(const std::string& folder);
+  void release();
+  // Listings waiting in hold now.
+  int held();
+
   int renames = 0;
   int removals = 0;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  std::string holdFolder_;  // guarded by mutex_
+  int held_ = 0;            // guarded by mutex_
 };

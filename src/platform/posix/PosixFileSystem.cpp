@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,6 @@
 #include <ctime>
 
 #include "explorer/Trash.h"
-
 #include "platform/FileSystem.h"
 
 namespace {
@@ -29,6 +29,40 @@ class PosixReader final : public FileReader {
 
  private:
   int fd_;
+};
+
+class PosixFolderReader final : public FolderReader {
+ public:
+  explicit PosixFolderReader(DIR* dir) : dir_(dir), fd_(::dirfd(dir)) {}
+  ~PosixFolderReader() override { ::closedir(dir_); }
+  PosixFolderReader(const PosixFolderReader&) = delete;
+  PosixFolderReader& operator=(const PosixFolderReader&) = delete;
+
+  const char* next() override {
+    for (;;) {
+      // readdir tells an error from the end only through errno.
+      errno = 0;
+      const dirent* entry = ::readdir(dir_);
+      if (entry == nullptr) {
+        error_ = errno;
+        return nullptr;
+      }
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      return name;
+    }
+  }
+
+  int error() const override { return error_; }
+
+  int statEntry(const char* name, struct stat& status) override {
+    return ::fstatat(fd_, name, &status, 0) == 0 ? 0 : errno;
+  }
+
+ private:
+  DIR* dir_;
+  int fd_;
+  int error_ = 0;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -57,6 +91,16 @@ class PosixFileSystem final : public FileSystem {
     }
     error = 0;
     return std::make_unique<PosixReader>(fd);
+  }
+
+  std::unique_ptr<FolderReader> openFolder(const std::string& path, int& error) override {
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) {
+      error = errno;
+      return nullptr;
+    }
+    error = 0;
+    return std::make_unique<PosixFolderReader>(dir);
   }
 
   // Not Qt's own: where it cannot make a trash it moves the entry into the

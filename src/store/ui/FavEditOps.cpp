@@ -1,14 +1,16 @@
 #include "store/ui/FavEditOps.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "app/JobRunner.h"
 #include "app/ui/Form1.h"
-#include "store/FavEdit.h"
 #include "store/DeadFolders.h"
+#include "store/FavEdit.h"
 #include "store/FavRecord.h"
 #include "store/LinksChange.h"
 #include "store/TextCase.h"
@@ -68,10 +70,6 @@ bool SetSelectedField(TForm1& form, FavField field, const std::string& text) {
   const std::string_view line = state.FavList[state.SelectedFav];
   return Commit(form, FieldCommand(field, SplitFavFields(line)[1]),
                 {Replacing(state.FavList, state.SelectedFav, WithFavField(line, field, text, NowText()))});
-}
-
-std::vector<LineEdit> DeadFolderEdits(TForm1& form) {
-  return DeadFolderRemovals(form.state.FavList, *form.paths);
 }
 
 // Said after the save, whose redraw would cover it.
@@ -164,14 +162,40 @@ bool DeleteSelectedFav(TForm1& form) {
 
 void PanelDelLineMouseDown(TForm1& form) { DeleteSelectedFav(form); }
 
-bool PurgeDeadFolders(TForm1& form) {
+namespace {
+
+JobRunner& FolderCheckOf(TForm1& form) {
+  if (!form.FolderCheck) {
+    form.FolderCheck = new JobRunner(&form);
+    form.FolderCheck->setObjectName(QStringLiteral("FolderCheck"));
+  }
+  return *form.FolderCheck;
+}
+
+// Comes when the look is done, whatever the user is doing by then: made as
+// the program's own change, which leaves an open edit as it is.
+void RemoveGoneFolders(TForm1& form, const std::vector<std::string>& gone) {
   SyncWithDisk(form);
-  std::vector<LineEdit> removals = DeadFolderEdits(form);
+  std::vector<LineEdit> removals = FolderRemovals(form.state.FavList, gone);
   const size_t removed = removals.size();
-  if (removed == 0) return false;
-  const bool saved = Commit(form, "Gone folders removed", std::move(removals));
-  if (saved) TellRemoved(form, removed);
-  return saved;
+  if (removed > 0 && Commit(form, "Gone folders removed", std::move(removals), ChangedBy::Program))
+    TellRemoved(form, removed);
+}
+
+}  // namespace
+
+void CheckDeadFolders(TForm1& form) {
+  JobRunner& check = FolderCheckOf(form);
+  // Each look that hangs keeps a thread: one at a time keeps it to one.
+  if (check.running()) return;
+  std::vector<std::string> paths = FolderBookmarkPaths(form.state.FavList);
+  if (paths.empty()) return;
+  PathProbe* probe = form.paths;
+  check.start([&form, paths = std::move(paths), probe](JobRunner::Control& control) -> JobRunner::Finish {
+    auto gone = std::make_shared<const std::vector<std::string>>(GoneFolders(paths, *probe, control.stop()));
+    if (gone->empty()) return {};
+    return [&form, gone] { RemoveGoneFolders(form, *gone); };
+  });
 }
 
 bool AddPathFav(TForm1& form, const std::string& path) {
@@ -182,22 +206,20 @@ bool AddPathFav(TForm1& form, const std::string& path) {
   return Commit(form, "Folder added", {Adding(NewFavLine(*added, ".dir", NowText()))});
 }
 
-bool PurgeAndAddPathFav(TForm1& form, const std::string& path) {
-  SyncWithDisk(form);
-  std::vector<LineEdit> edits = DeadFolderEdits(form);
-  const size_t removed = edits.size();
-  const bool storable = IsStorableField(path);
-  if (storable) {
-    if (const std::optional<std::string> added = PathToAdd(form.state.FavList, path))
-      edits.push_back(Adding(NewFavLine(*added, ".dir", NowText())));
+bool PurgeAndAddPathFav(TForm1& form, const std::string& path, const std::string& realPath) {
+  const std::string& stored = realPath.empty() ? path : realPath;
+  bool added = false;
+  if (!IsStorableField(stored)) {
+    DrawNotice(form, form.ImageSearch, kNotStorable);
+  } else {
+    SyncWithDisk(form);
+    if (PathToAdd(form.state.FavList, path)) {
+      if (const std::optional<std::string> line = PathToAdd(form.state.FavList, stored))
+        added = Commit(form, "Folder added", {Adding(NewFavLine(*line, ".dir", NowText()))});
+    }
   }
-  const bool adds = edits.size() > removed;
-  const bool saved =
-      !edits.empty() && Commit(form, adds ? "Folder added" : "Gone folders removed", std::move(edits));
-  if (saved) TellRemoved(form, removed);
-  // Drawn after the save, whose redraw would cover it.
-  if (!storable) DrawNotice(form, form.ImageSearch, kNotStorable);
-  return saved;
+  CheckDeadFolders(form);
+  return added;
 }
 
 void ShowEditPanel(TForm1& form) {

@@ -45,15 +45,20 @@ int SetFavTags(TForm1& form, const std::vector<FavTagChange>& changes);
 bool DeleteSelectedFav(TForm1& form);
 void PanelDelLineMouseDown(TForm1& form);
 
-// Drops folder bookmarks (tag ".dir") whose target is gone for good
-// (store/DeadFolders.h: not merely on a drive that is not mounted), and
-// says how many went and that Alt+U brings them back.
-bool PurgeDeadFolders(TForm1& form);
+// Looks in the background for folder bookmarks (tag ".dir") whose target is
+// gone for good (store/DeadFolders.h: not merely on a drive that is not
+// mounted), then drops them and says how many went and that Alt+U brings
+// them back. One look at a time: while one is at work (on a network mount
+// gone away it may never end), asking again does nothing.
+void CheckDeadFolders(TForm1& form);
 // Adds a folder or file path as a ".dir" bookmark unless it is the root or
 // already stored in any letter case.
 bool AddPathFav(TForm1& form, const std::string& path);
-// Both of the above, saved once.
-bool PurgeAndAddPathFav(TForm1& form, const std::string& path);
+// A folder opened or chosen: adds it as a folder bookmark under its real
+// path (`realPath`, every link resolved; `path` when empty), unless `path`
+// or the real path is stored already, so that a link back up entered again
+// and again adds one bookmark. Then CheckDeadFolders.
+bool PurgeAndAddPathFav(TForm1& form, const std::string& path, const std::string& realPath);
 
 // Opens the edit panel over the bottom left of the list with the right box
 // focused: the path of notes and translation lines, else the tag.

@@ -1,5 +1,8 @@
 #include "store/ui/VisitOps.h"
 
+#include <optional>
+
+#include "app/JobRunner.h"
 #include "app/ui/Form1.h"
 #include "store/FavRecord.h"
 #include "store/Visit.h"
@@ -23,19 +26,29 @@ void OpenFav(TForm1& form, const std::string& path) {
   if (path.size() < 2) return;
   const AppState& state = form.state;
   const int visited = VisitedLine(state, path);
-  const std::string visitedLine = visited >= 0 ? std::string(state.FavList[visited]) : std::string();
-  const bool web = IsWebAddress(path);
+  std::optional<std::string> visitedLine;
+  if (visited >= 0) visitedLine = std::string(state.FavList[visited]);
   const Settings& s = state.settings;
-  const std::string target =
+  std::string target =
       ApplyRedirects(path, {s.Redirect1From, s.Redirect1To}, {s.Redirect2From, s.Redirect2To});
 
-  if (web) {
+  if (IsWebAddress(path)) {
     form.desktop.opener->openUrl(target);
-  } else {
-    // The opener gets a file URL, so a path beginning with "-" is never
-    // read as an option.
-    if (LocalPathKind(target) == PathKind::None) return;
-    form.desktop.opener->openPath(target);
+    if (visitedLine) CountFavVisit(form, *visitedLine);
+    return;
   }
-  if (visited >= 0) CountFavVisit(form, visitedLine);
+  // A local path opens only when it is there, which is looked at off the
+  // window's thread: a bookmark on a network mount gone away never holds
+  // the window up. A job each, so that two opened one after the other both
+  // open. The opener gets a file URL, so a path beginning with "-" is never
+  // read as an option.
+  JobRunner::runAlone(&form, QStringLiteral("OpenPath"),
+                      [&form, target = std::move(target),
+                       visitedLine = std::move(visitedLine)](JobRunner::Control&) -> JobRunner::Finish {
+                        if (LocalPathKind(target) == PathKind::None) return {};
+                        return [&form, target, visitedLine] {
+                          form.desktop.opener->openPath(target);
+                          if (visitedLine) CountFavVisit(form, *visitedLine);
+                        };
+                      });
 }

@@ -12,4 +12,6 @@ class TForm1;
 // that is no bookmark (a file opened from the explorer, a link just
 // deleted) counts nowhere. Texts shorter than two bytes, and texts that are
 // neither an address nor an existing path, are ignored without a message.
+// Whether a local path exists is looked at in the background: it opens and
+// counts a moment later.
 void OpenFav(TForm1& form, const std::string& path);

@@ -2,7 +2,7 @@
 
 #include "app/ui/Form1.h"
 #include "app/ui/Layers.h"
-#include "explorer/FileInfo.h"
+#include "explorer/ui/FileListOps.h"
 #include "platform/qt/QtText.h"
 #include "viewers/TextViewer.h"
 #include "viewers/ui/ImageViewerOps.h"
@@ -17,7 +17,7 @@ void OpenSelectedInViewer(TForm1& form) {
   shown.info = form.PanelInfo->isVisibleTo(window);
   shown.files = form.PanelFiles->isVisibleTo(window);
   const std::string path = form.state.ExplorerPath;
-  switch (OpenInViewerChoice(shown, path, PathSize(path) == -1)) {
+  switch (OpenInViewerChoice(shown, path, SelectedIsFolder(form))) {
     case ViewerChoice::CloseViewers:
       CloseViewers(form);
       break;

@@ -1,15 +1,17 @@
 #include "viewers/ui/ViewerLoad.h"
 
+#include "app/JobRunner.h"
 #include "app/ui/Form1.h"
-#include "explorer/ui/BackgroundJob.h"
 
 void LoadForViewer(TForm1& form, ViewerWork work) {
   if (!form.ViewerLoad) {
-    form.ViewerLoad = new BackgroundJob(&form);
+    form.ViewerLoad = new JobRunner(&form);
     form.ViewerLoad->cancelWhenHidden(form.PanelImageViewer);
     form.ViewerLoad->cancelWhenHidden(form.PanelTextViewer);
   }
-  form.ViewerLoad->start(std::move(work));
+  form.ViewerLoad->start([work = std::move(work)](JobRunner::Control& control) -> JobRunner::Finish {
+    return work(control.stop());
+  });
 }
 
 bool ViewerLoading(const TForm1& form) { return form.ViewerLoad && form.ViewerLoad->running(); }

@@ -20,6 +20,7 @@ void ExplorerWindow::startWith(const std::vector<std::string>& folders) { start(
 
 void ExplorerWindow::list(const std::string& folder, const std::string& select) {
   ListFolder(*form, folder, select);
+  settle();
 }
 
 QStringList ExplorerWindow::names() const {
@@ -37,10 +38,15 @@ int ExplorerWindow::selectedRow() const {
   return FindFileRow(form->state.FileList, form->state.ExplorerPath);
 }
 
-bool ExplorerWindow::run(Command command) { return RunExplorerCommand(*form, command); }
+bool ExplorerWindow::run(Command command) {
+  const bool ran = RunExplorerCommand(*form, command);
+  settle();
+  return ran;
+}
 
 void ExplorerWindow::click(QWidget* panel, Qt::MouseButton button) {
   QTest::mousePress(panel, button, {}, QPoint(1, 1));
+  settle();
 }
 
 QPoint ExplorerWindow::fileRowPoint(int row) const {
@@ -50,6 +56,12 @@ QPoint ExplorerWindow::fileRowPoint(int row) const {
 
 void ExplorerWindow::pressFileRow(int row, Qt::MouseButton button) {
   QTest::mousePress(form->ImageFiles, button, {}, fileRowPoint(row));
+  settle();
+}
+
+void ExplorerWindow::doubleClickFileRow(int row) {
+  QTest::mouseDClick(form->ImageFiles, Qt::LeftButton, {}, fileRowPoint(row));
+  settle();
 }
 
 bool ExplorerWindow::filesNoticeShown() const {

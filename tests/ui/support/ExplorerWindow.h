@@ -23,6 +23,7 @@ struct ExplorerWindow : TestWindow {
 
   void startWith(const std::vector<std::string>& folders);
 
+  // Each of these waits for the reading it starts (settle()).
   void list(const std::string& folder, const std::string& select = {});
 
   // The names of the rows, in order.
@@ -34,6 +35,7 @@ struct ExplorerWindow : TestWindow {
   void click(QWidget* panel, Qt::MouseButton button = Qt::LeftButton);
   QPoint fileRowPoint(int row) const;
   void pressFileRow(int row, Qt::MouseButton button = Qt::LeftButton);
+  void doubleClickFileRow(int row);
 
   // A notice box lies over the middle of the file list image.
   bool filesNoticeShown() const;

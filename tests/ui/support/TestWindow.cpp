@@ -1,5 +1,7 @@
 #include "TestWindow.h"
 
+#include "app/JobRunner.h"
+
 QString TestWindow::linksPath() const { return dir.filePath(QStringLiteral("links.txt")); }
 
 QByteArray TestWindow::links() const {
@@ -40,11 +42,28 @@ QPoint TestWindow::rowPoint(int row) const {
 
 void TestWindow::pressRow(int row, Qt::MouseButton button) {
   QTest::mousePress(form->ImageSearch, button, {}, rowPoint(row));
+  settle();
+}
+
+bool TestWindow::settle() {
+  static const QStringList settling = {QStringLiteral("ExplorerReader"), QStringLiteral("FolderCheck"),
+                                       QStringLiteral("OpenPath"), QStringLiteral("AddFolder"),
+                                       QStringLiteral("FileChange")};
+  return QTest::qWaitFor(
+      [&] {
+        for (QObject* child : form->children())
+          if (const auto* job = dynamic_cast<const JobRunner*>(child);
+              job && job->running() && settling.contains(job->objectName()))
+            return false;
+        return true;
+      },
+      10000);
 }
 
 void TestWindow::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWidget* target = form->focusWidget();
   QTest::keyClick(target ? target : form.get(), key, modifiers);
+  settle();
 }
 
 bool TestWindow::noticeShown() const {

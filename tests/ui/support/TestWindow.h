@@ -31,9 +31,16 @@ struct TestWindow {
   // The FavList line with this tag (the last one), empty if none.
   FavRecord favWithTag(const std::string& tag) const;
 
-  QPoint rowPoint(int row) const;
-  void pressRow(int row, Qt::MouseButton button);
+  // Waits until what an action started in the background and shows when
+  // done has shown: the explorer's reading, the look for folder bookmarks
+  // whose folder is gone, a local bookmark opened, a folder added, a file
+  // renamed, deleted, made or moved. False
+  // when it takes more than ten seconds.
+  bool settle();
 
+  QPoint rowPoint(int row) const;
+  // These wait as settle() does.
+  void pressRow(int row, Qt::MouseButton button);
   // A key as a person presses it: to the box with the focus.
   void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
