@@ -52,6 +52,9 @@ struct AppState {
   struct ExplorerReading {
     std::string CaptionBefore;  // PanelFilesTop's caption
     bool ExplorerWasHidden = false;
+    // PanelFilesTop says it reads; still so after a reading dropped by
+    // closing the explorer, until the next one replaces the caption.
+    bool Shown = false;
   };
   ExplorerReading Reading;
 

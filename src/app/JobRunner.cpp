@@ -150,18 +150,12 @@ void JobRunner::showProgress(const std::shared_ptr<Control::State>& state) {
   show();
 }
 
-void JobRunner::cancelWhenHidden(QObject* widget, Finish dropped) {
-  if (dropped) droppedWhenHidden_ = std::move(dropped);
-  widget->installEventFilter(this);
-}
+void JobRunner::cancelWhenHidden(QObject* widget) { widget->installEventFilter(this); }
 
 bool JobRunner::eventFilter(QObject* watched, QEvent* event) {
   // A minimised window hides its widgets too, spontaneously; the job goes
   // on and is shown when the window comes back.
-  if (event->type() == QEvent::Hide && !event->spontaneous() && running_) {
-    cancel();
-    if (droppedWhenHidden_) droppedWhenHidden_();
-  }
+  if (event->type() == QEvent::Hide && !event->spontaneous() && running_) cancel();
   return QObject::eventFilter(watched, event);
 }
 

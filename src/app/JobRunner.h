@@ -68,9 +68,8 @@ class JobRunner : public QObject {
   bool idle() const;
 
   // Cancels the job whenever the program hides `widget` (not when the whole
-  // window is minimised, which hides it spontaneously), then runs `dropped`
-  // when given.
-  void cancelWhenHidden(QObject* widget, Finish dropped = {});
+  // window is minimised, which hides it spontaneously).
+  void cancelWhenHidden(QObject* widget);
 
   // One job on a runner of its own, named `name`, deleted once the job is
   // done: for jobs that must not drop one another (two picture copies asked
@@ -88,7 +87,6 @@ class JobRunner : public QObject {
 
   std::shared_ptr<Shared> shared_;
   std::shared_ptr<Control::State> current_;
-  Finish droppedWhenHidden_;
   // Touched on the owning thread only; each job carries its own number.
   unsigned long long generation_ = 0;
   bool running_ = false;

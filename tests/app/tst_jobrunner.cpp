@@ -154,12 +154,8 @@ void TestJobRunner::stuckWorkHoldsNothingUp() {
 void TestJobRunner::hidingAWatchedObjectCancels() {
   JobRunner runner;
   QObject panel;
-  int dropped = 0;
-  runner.cancelWhenHidden(&panel, [&dropped] { ++dropped; });
+  runner.cancelWhenHidden(&panel);
   QEvent hide(QEvent::Hide);
-  // Nothing running: nothing dropped.
-  QCoreApplication::sendEvent(&panel, &hide);
-  QCOMPARE(dropped, 0);
   auto gate = std::make_shared<Gate>();
   bool finished = false;
   runner.start([gate, &finished](JobRunner::Control& control) -> JobRunner::Finish {
@@ -169,7 +165,6 @@ void TestJobRunner::hidingAWatchedObjectCancels() {
   QTRY_COMPARE(gate->held(), 1);
   QCoreApplication::sendEvent(&panel, &hide);
   QVERIFY(!runner.running());
-  QCOMPARE(dropped, 1);
   gate->release();
   Deliver(runner);
   QVERIFY(!finished);

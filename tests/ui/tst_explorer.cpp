@@ -430,10 +430,17 @@ void TestExplorer::readingNeverHoldsTheWindow() {
     QCOMPARE(w().selectedRow(), int(before.size()) - 1);
   }
 
-  if (closing)
+  if (closing) {
+    // Closed, the reading is dropped; opened again by another reading, Esc
+    // goes back to what was shown before either: the explorer closed now.
     QVERIFY(RunExplorerCommand(f(), Command::CloseExplorer));
-  else
-    CloseViewers(f());
+    QVERIFY(!ExplorerReading(f()));
+    QVERIFY(!f().PanelFiles->isVisible());
+    ListFolder(f(), t.path("slow"), std::string());
+    QTRY_COMPARE(fs.held(), 2);
+    QVERIFY(f().PanelFiles->isVisible());
+  }
+  CloseViewers(f());
   QVERIFY(!ExplorerReading(f()));
   QCOMPARE(f().PanelFiles->isVisible(), shownBefore && !closing);
   QCOMPARE(f().PanelFilesTop->caption(), captionBefore);

@@ -19,34 +19,40 @@ namespace {
 
 void SetTopCaption(TForm1& form, const std::string& caption) {
   form.PanelFilesTop->setCaption(toQString(caption));
+  form.state.Reading.Shown = false;
+}
+
+// What the worker reports: the top bar goes on saying that it reads.
+void SetReadingCaption(TForm1& form, const std::string& caption) {
+  SetTopCaption(form, caption);
+  form.state.Reading.Shown = true;
 }
 
 JobRunner& ReaderOf(TForm1& form) {
   if (!form.ExplorerReader) {
     form.ExplorerReader = new JobRunner(&form);
     form.ExplorerReader->setObjectName(QStringLiteral("ExplorerReader"));
-    // Closed while reading: the top bar no longer says so when it opens again.
-    form.ExplorerReader->cancelWhenHidden(form.PanelFiles,
-                                          [&form] { SetTopCaption(form, form.state.Reading.CaptionBefore); });
+    form.ExplorerReader->cancelWhenHidden(form.PanelFiles);
   }
   return *form.ExplorerReader;
 }
 
 // The top bar says what is being read, over the rows shown until now; a
 // closed explorer opens on them. What was there before is kept for going
-// back, from before the first of several readings that replace each other.
+// back, from before the first of several readings that replace each other
+// (a reading dropped by closing the explorer left its caption behind).
 void ShowReading(TForm1& form, const std::string& caption) {
   AppState& state = form.state;
   const bool hidden = !form.PanelFiles->isVisible();
   if (!ExplorerReading(form)) {
-    state.Reading.CaptionBefore = toUtf8(form.PanelFilesTop->caption());
+    if (!state.Reading.Shown) state.Reading.CaptionBefore = toUtf8(form.PanelFilesTop->caption());
     state.Reading.ExplorerWasHidden = hidden;
   }
   if (hidden) {
     form.PanelFiles->show();
     DrawFileList(form);
   }
-  SetTopCaption(form, caption);
+  SetReadingCaption(form, caption);
 }
 
 void GoBack(TForm1& form) {
@@ -89,7 +95,7 @@ void ReadDone(TForm1& form, const ReadRequest& request, ReadOutcome& outcome, st
 std::function<void(std::int64_t)> Reporter(TForm1& form, JobRunner::Control& control,
                                            std::function<std::string(std::int64_t)> caption) {
   return [&form, &control, caption = std::move(caption)](std::int64_t count) {
-    control.progress([&form, text = caption(count)] { SetTopCaption(form, text); });
+    control.progress([&form, text = caption(count)] { SetReadingCaption(form, text); });
   };
 }
 
