@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "store/FileHandle.h"
+#include "store/FilePath.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ std::string ParentOf(const std::string& path) {
   if (slash == std::string::npos || slash == 0) return "/";
   return path.substr(0, slash);
 }
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // A folder of ours, made if missing: 0700, as the trash's folders must be.
 bool EnsureFolder(const std::string& path) {

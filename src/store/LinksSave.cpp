@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "store/FileHandle.h"
+#include "store/FilePath.h"
 #include "store/LinksSaveRecovery.h"
 
 namespace {
@@ -34,18 +35,6 @@ std::string SaveErrorText(const std::string& path, std::string_view reason) {
   std::string text = "Could not save " + path + ": ";
   text += reason;
   return text;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // "." + name + "." + six letters or digits: how our temporary files are named.

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "store/FileHandle.h"
+#include "store/FilePath.h"
 #include "store/LinksFileLock.h"
 #include "store/LinksSave.h"
 
@@ -21,18 +22,6 @@ constexpr std::string_view kMagic = "TAGVANE-RECOVERY 1 ";
 constexpr size_t kNumberDigits = 20;
 // The magic, three numbers each followed by a space or the line feed.
 constexpr size_t kHeaderLine = kMagic.size() + 3 * (kNumberDigits + 1);
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string RecoveryPrefix(const std::string& target) { return "." + NameOf(target) + ".recovery-"; }
 

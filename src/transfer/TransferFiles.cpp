@@ -10,22 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/FilePath.h"
 #include "store/LinksSave.h"
 
 namespace {
 constexpr int kTempAttempts = 100;
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string ErrorText(std::string_view lead, const std::string& path, int error) {
   return std::string(lead) + path + ": " + std::strerror(error);
