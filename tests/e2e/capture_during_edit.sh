@@ -8,9 +8,7 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
-cp "$source_dir/data/language.txt" "$dir/"
+use_program_dir "$binary" "$source_dir" language.txt
 {
   printf 'https://b.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
   printf 'https://a.example/^old tag^2^23.03.02 10:00:00^23.03.02 10:00:00\n'
@@ -20,7 +18,6 @@ cp "$source_dir/data/language.txt" "$dir/"
   for n in 1 2 3; do printf 'https://more%s.example/^more^0^23.02.0%s 10:00:00^23.02.0%s 10:00:00\n' $n $n $n; done
 } > "$dir/links.txt"
 
-export TAGVANE_DIR=$dir
 in_xvfb '
   wait_for_line() {  # fixed text: thirty seconds at most
     for _ in $(seq 300); do grep -qF "$1" links.txt && return 0; sleep 0.1; done
@@ -41,12 +38,7 @@ in_xvfb '
   kill $clip 2>/dev/null || true
   close_window $app
 '
-failures=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 expect "the copied address was captured" "" "$(grep 'captured=no' "$dir/result" 2>/dev/null || true)"
 expect "the edit stored the whole typed tag on its own line" "" "$(grep 'stored=no' "$dir/result" 2>/dev/null || true)"
 expect "the captured address kept its tag" 1 "$(grep -c '^https://captured.example/during-edit^tag1^0^' "$dir/links.txt")"
-echo "$((3 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

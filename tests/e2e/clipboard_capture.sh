@@ -8,15 +8,12 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
-cp "$source_dir/data/language.txt" "$dir/"
+use_program_dir "$binary" "$source_dir" language.txt
 {
   printf 'https://a.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
   printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
 } > "$dir/links.txt"
 
-export TAGVANE_DIR=$dir
 in_xvfb '
   start_tagvane
   address="https://copied.example/path?q=1&r=2"
@@ -37,11 +34,6 @@ in_xvfb '
   kill $clip 2>/dev/null || true
   close_window $app
 '
-failures=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 expect "the copied address is stored with tag1" "found=yes" "$(grep found= "$dir/result")"
 expect "and stored once" "lines=1" "$(grep lines= "$dir/result")"
-echo "$((2 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

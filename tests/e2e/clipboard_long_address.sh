@@ -8,16 +8,13 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
-cp "$source_dir/data/language.txt" "$dir/"
+use_program_dir "$binary" "$source_dir" language.txt
 {
   printf 'https://a.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
   printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
 } > "$dir/links.txt"
 { printf 'https://long.example/'; head -c 20000000 /dev/zero | tr '\0' p; } > "$dir/long.txt"
 
-export TAGVANE_DIR=$dir
 in_xvfb '
   start_tagvane
   peak() { awk "/VmHWM/ { print \$2 }" /proc/$app/status; }
@@ -47,11 +44,6 @@ in_xvfb '
   kill $clip $short 2>/dev/null || true
   close_window $app
 '
-failures=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 expect "the 20 MB text is not stored" "long=0" "$(grep long= "$dir/result")"
 expect "an address copied after it is captured" "found=yes" "$(grep found= "$dir/result")"
-echo "$((2 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

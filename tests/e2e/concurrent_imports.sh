@@ -8,6 +8,7 @@
 # root, whom the folder's permissions bind).
 # usage: concurrent_imports.sh path/to/tagvane source-dir
 set -euo pipefail
+source "$(dirname "$0")/support/checks.sh"
 binary=$1
 
 # Under /tmp when run as root: the other user must reach it.
@@ -46,7 +47,6 @@ run_as() {  # user-mode args...
   fi
 }
 
-failures=0
 round() {  # count place
   local count=$1 place=$2 dir="$work/$2-$1" mode=self
   mkdir -p "$dir/backups" "$work/home"
@@ -69,31 +69,26 @@ round() {  # count place
   done
   for n in $(seq "$count"); do
     if ! wait "${pids[$((n - 1))]}"; then
-      echo "FAIL: import $n of $count ($place) failed: $(cat "$work/err$count-$n")"
-      failures=$((failures + 1))
+      fail "import $n of $count ($place) failed: $(cat "$work/err$count-$n")"
     elif [ "$(cat "$work/out$count-$n")" != "Added 40 bookmarks, 0 already there." ]; then
-      echo "FAIL: import $n of $count ($place) said: $(cat "$work/out$count-$n")"
-      failures=$((failures + 1))
+      fail "import $n of $count ($place) said: $(cat "$work/out$count-$n")"
     fi
   done
   if [ "$(head -n 20000 "$dir/links.txt")" != "$(cat "$dir/links.before")" ]; then
-    echo "FAIL: $count imports ($place) changed the lines that were there"
-    failures=$((failures + 1))
+    fail "$count imports ($place) changed the lines that were there"
   fi
   # Every imported address, with how often it is there.
   local want have
   want=$(for n in $(seq "$count"); do seq 40 | sed "s|.*|1 https://import$count-$n.example/page&|"; done | sort)
   have=$(grep -o '^https://import[^^]*' "$dir/links.txt" | sort | uniq -c | sed 's/^ *//' | sort || true)
   if [ "$have" != "$want" ]; then
-    echo "FAIL: $count imports ($place) did not leave every address once:"
+    fail "$count imports ($place) did not leave every address once:"
     diff <(echo "$want") <(echo "$have") | head -n 5 || true
-    failures=$((failures + 1))
   fi
   local lines
   lines=$(wc -l <"$dir/links.txt")
   if [ "$lines" != $((20000 + 40 * count)) ]; then
-    echo "FAIL: $count imports ($place) left $lines lines"
-    failures=$((failures + 1))
+    fail "$count imports ($place) left $lines lines"
   fi
 }
 

@@ -20,11 +20,6 @@ changes=("$deb_dir"/tagvane_*.changes)
 source "$(dirname "$0")/support/window.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-passed=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; passed=$((passed + 1)); else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 
 # Lintian: no error, no warning (overrides only with a written reason).
 lintian_out=$(lintian --fail-on error,warning --allow-root "$deb" "${changes[@]}" 2>&1) && lint=clean || lint=complaints
@@ -84,5 +79,4 @@ in_xvfb '
 expect "the installed window starts" started "$window"
 expect "with its title" "title=Tagvane" "$(cat "$home/window" 2>/dev/null)"
 
-echo "$passed passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

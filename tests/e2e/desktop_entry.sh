@@ -5,6 +5,7 @@
 # it, and the window that opens has the class the entry names and an icon.
 # usage: desktop_entry.sh path/to/tagvane source-dir
 set -euo pipefail
+source "$(dirname "$0")/support/checks.sh"
 binary=$1
 source_dir=$2
 
@@ -18,14 +19,10 @@ cp "$source_dir/data/links.txt" "$source_dir/data/language.txt" "$app_dir/"
 env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C "$source_dir" install-menu APP_DIR="$app_dir" DATA_HOME="$root/share"
 entry="$root/share/applications/tagvane.desktop"
 
-failures=0
-check() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
-check "desktop-file-validate has nothing to say" "" "$(desktop-file-validate "$entry" 2>&1 || echo failed)"
-check "the icon is Tagvane's mark" same \
+expect "desktop-file-validate has nothing to say" "" "$(desktop-file-validate "$entry" 2>&1 || echo failed)"
+expect "the icon is Tagvane's mark" same \
   "$(cmp -s "$source_dir/data/tagvane.svg" "$root/share/icons/hicolor/scalable/apps/tagvane.svg" && echo same)"
-check "the entry names the icon" "tagvane" "$(sed -n 's/^Icon=//p' "$entry")"
+expect "the entry names the icon" "tagvane" "$(sed -n 's/^Icon=//p' "$entry")"
 
 export TAGVANE_ENTRY=$entry TAGVANE_E2E=$(dirname "$(readlink -f "$0")")
 export TAGVANE_CLASS=$(sed -n 's/^StartupWMClass=//p' "$entry")
@@ -43,10 +40,9 @@ result=$(xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill "$pid" 2>/dev/null && echo "close button did not end it" || true
 ')
-check "the entry starts the installed program" "program=$app_dir/tagvane" "$(grep "^program=" <<<"$result" || echo "$result")"
-check "the window class is the entry's StartupWMClass" "class=\"tagvane\", \"$TAGVANE_CLASS\"" \
+expect "the entry starts the installed program" "program=$app_dir/tagvane" "$(grep "^program=" <<<"$result" || echo "$result")"
+expect "the window class is the entry's StartupWMClass" "class=\"tagvane\", \"$TAGVANE_CLASS\"" \
   "$(grep "^class=" <<<"$result" || echo none)"
-check "the window has an icon" "icon=1" "$(grep "^icon=" <<<"$result" || echo none)"
+expect "the window has an icon" "icon=1" "$(grep "^icon=" <<<"$result" || echo none)"
 
-echo "$((6 - failures)) passed, $failures failed"
-[ $failures = 0 ]
+checks_done

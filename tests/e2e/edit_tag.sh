@@ -8,9 +8,7 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
-cp "$source_dir/data/language.txt" "$dir/"
+use_program_dir "$binary" "$source_dir" language.txt
 {
   printf 'https://b.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
   printf 'https://a.example/^old tag^2^23.03.02 10:00:00^23.03.02 10:00:00\n'
@@ -20,7 +18,6 @@ cp "$source_dir/data/language.txt" "$dir/"
   printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
 } > "$dir/links.txt"
 
-export TAGVANE_DIR=$dir
 in_xvfb '
   start_tagvane
   # Without a window manager the keyboard follows the pointer, and no
@@ -35,11 +32,6 @@ in_xvfb '
   for _ in $(seq 200); do grep -q "\^new tag\^" links.txt && break; sleep 0.1; done
   close_window $app
 '
-failures=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 expect "Enter stores the typed tag on the selected link" 1 "$(grep -c '^https://a.example/^new tag^2^' "$dir/links.txt")"
 expect "and leaves the other link as it was" 1 "$(grep -c '^https://b.example/^web^4^' "$dir/links.txt")"
-echo "$((2 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

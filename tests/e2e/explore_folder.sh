@@ -8,8 +8,7 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
+use_program_dir "$binary" "$source_dir"
 mkdir "$dir/Docs" "$dir/Docs/b folder" "$dir/bin"
 printf 'a\n' > "$dir/Docs/a.txt"
 printf 'c\n' > "$dir/Docs/c.txt"
@@ -41,12 +40,7 @@ in_xvfb '
   kill $app
   wait $app || true
 '
-failures=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 expect "file opened as a file URL" "file://$dir/Docs/a.txt" "$(sed -n 1p "$dir/opened.log" 2>/dev/null)"
 expect "nothing else opened" 1 "$(wc -l < "$dir/opened.log" 2>/dev/null || echo 0)"
 expect "no visit counted, no bookmark added" "" "$(diff "$dir/links.before" "$dir/links.txt" || true)"
-echo "$((3 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

@@ -71,14 +71,9 @@ in_xvfb '
   kill -9 $app 2>/dev/null || true
   wait $app || true
 '
-failures=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 expect "the click left a thread, not the window, in the file system" stuck "$(cat "$dir/stuck.txt" 2>/dev/null)"
 expect "the window took keys afterwards: the note is stored" 1 \
   "$(grep -c '^still here[^^]*^\.text^0^' "$dir/links.txt")"
 expect "the close button closed the window" closed "$(cat "$dir/closed.txt" 2>/dev/null)"
 expect "the folder bookmark stays" 1 "$(grep -c "^$dir/mnt/stuck^\.dir^" "$dir/links.txt")"
-echo "$((4 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

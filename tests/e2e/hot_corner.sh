@@ -8,9 +8,7 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
-cp "$source_dir/data/links.txt" "$source_dir/data/language.txt" "$dir/"
+use_program_dir "$binary" "$source_dir" links.txt language.txt
 convert -size 1900x1000 xc:red "$dir/cover.png"
 
 export TAGVANE_DIR=$dir TAGVANE_E2E=$(dirname "$(readlink -f "$0")")
@@ -18,10 +16,6 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   set -euo pipefail
   source "$TAGVANE_E2E/support/window.sh"
   cd "$TAGVANE_DIR"
-  failures=0
-  check() {  # name, expected, actual
-    if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-  }
   centre() { import -window root -crop 1x1+960+540 -depth 8 txt:- | tail -n 1 | grep -o "#[0-9A-F]\{6\}"; }
   size() { eval "$(xdotool getwindowgeometry --shell "$window")"; echo "${WIDTH}x${HEIGHT}"; }
   # Waits up to twenty seconds for a probe to give the expected value, so a
@@ -39,23 +33,22 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   display -geometry +0+0 cover.png &
   cover=$!
   settle "#FF0000" centre
-  check "another window covers Tagvane" "#FF0000" "$(centre)"
+  expect "another window covers Tagvane" "#FF0000" "$(centre)"
 
   xdotool mousemove 960 1
   settle "#1E1F22" centre
-  check "the hot corner brings Tagvane to the front" "#1E1F22" "$(centre)"
+  expect "the hot corner brings Tagvane to the front" "#1E1F22" "$(centre)"
 
   xdotool mousemove 960 700 click 1
   active() { xdotool getactivewindow 2>/dev/null || true; }
   settle "$window" active
   xdotool key F11
   settle 1920x1080 size
-  check "F11 fills the screen" 1920x1080 "$(size)"
+  expect "F11 fills the screen" 1920x1080 "$(size)"
   xdotool key F11
   settle 1536x864 size
-  check "F11 again returns to the configured size" 1536x864 "$(size)"
+  expect "F11 again returns to the configured size" 1536x864 "$(size)"
 
   kill $app $cover $wm 2>/dev/null || true
-  echo "$((4 - failures)) passed, $failures failed"
-  [ $failures = 0 ]
+  checks_done
 '

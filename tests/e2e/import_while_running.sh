@@ -9,9 +9,7 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
-cp "$source_dir/data/links.txt" "$source_dir/data/language.txt" "$dir/"
+use_program_dir "$binary" "$source_dir" links.txt language.txt
 cp "$dir/links.txt" "$dir/links.before"
 cat >"$dir/bookmarks.html" <<'HTML'
 <!DOCTYPE NETSCAPE-Bookmark-file-1>
@@ -27,7 +25,6 @@ cat >"$dir/bookmarks.html" <<'HTML'
 </DL><p>
 HTML
 
-export TAGVANE_DIR=$dir
 in_xvfb '
   start_tagvane
   before=$(settled_rows)
@@ -45,21 +42,16 @@ in_xvfb '
   fi
   close_window $app
 '
-failures=0
 for address in https://imported-one.example/ https://imported-two.example/; do
   if ! grep -q "^$address^Imported [a-z]* - Imported^0^" "$dir/links.txt"; then
-    echo "FAIL: $address is not in links.txt after closing"
-    failures=$((failures + 1))
+    fail "$address is not in links.txt after closing"
   fi
 done
 if [ "$(head -n "$(wc -l <"$dir/links.before")" "$dir/links.txt")" != "$(cat "$dir/links.before")" ]; then
-  echo "FAIL: the lines that were there before the import changed"
-  failures=$((failures + 1))
+  fail "the lines that were there before the import changed"
 fi
 backups=("$dir"/backups/links-*.txt)
 if [ ${#backups[@]} != 1 ] || ! cmp -s "${backups[0]}" "$dir/links.before"; then
-  echo "FAIL: backups/ does not hold links.txt as it was before the import"
-  failures=$((failures + 1))
+  fail "backups/ does not hold links.txt as it was before the import"
 fi
-echo "$((4 - failures)) passed, $failures failed"
-[ $failures = 0 ]
+checks_done

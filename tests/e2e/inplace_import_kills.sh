@@ -7,6 +7,7 @@
 # user when the test runs as root, whom the folder's permissions bind.
 # usage: inplace_import_kills.sh path/to/tagvane source-dir
 set -euo pipefail
+source "$(dirname "$0")/support/checks.sh"
 binary=$1
 kills=${KILLS:-24}
 
@@ -63,7 +64,6 @@ if ! whole || [ "$(wc -l <"$dir/links.txt")" != 63000 ]; then
   exit 1
 fi
 
-failures=0
 cut=0
 old=0
 new=0
@@ -85,12 +85,10 @@ for k in $(seq "$kills"); do
   if ! whole; then cut=$((cut + 1)); fi
   # The next command's start: it finishes or drops what the kill left.
   "${as_user[@]}" "$work/tagvane" --links "$dir/links.txt" --export "$work/home/out.html" >/dev/null 2>"$work/tidy.err" || {
-    echo "FAIL: kill $k: the next command failed: $(cat "$work/tidy.err")"
-    failures=$((failures + 1))
+    fail "kill $k: the next command failed: $(cat "$work/tidy.err")"
   }
   if ! whole; then
-    echo "FAIL: kill $k: links.txt is neither the old text nor the new one, whole ($(stat -c %s "$dir/links.txt") bytes)"
-    failures=$((failures + 1))
+    fail "kill $k: links.txt is neither the old text nor the new one, whole ($(stat -c %s "$dir/links.txt") bytes)"
     continue
   fi
   if [ "$(stat -c %s "$dir/links.txt")" = "$(stat -c %s "$work/old.txt")" ]; then
@@ -100,8 +98,7 @@ for k in $(seq "$kills"); do
   fi
   left=$(find "$dir" -name '.*' || true)
   if [ -n "$left" ]; then
-    echo "FAIL: kill $k left $left"
-    failures=$((failures + 1))
+    fail "kill $k left $left"
   fi
 done
 echo "$kills kills: $cut cut links.txt short, finished at the next start; in the end $old left the old text, $new the new one"

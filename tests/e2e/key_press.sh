@@ -8,8 +8,7 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
+use_program_dir "$binary" "$source_dir"
 mkdir "$dir/bin"
 ln -s "$(dirname "$(readlink -f "$0")")/support/fake-xdg-open" "$dir/bin/xdg-open"
 cp "$source_dir/data/language.txt" "$dir/"
@@ -39,12 +38,7 @@ in_xvfb '
   for _ in $(seq 200); do [ -f "$TAGVANE_OPEN_LOG" ] && break; sleep 0.1; done
   close_window $app
 '
-failures=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 expect "Alt+T stores the typed text as a note, twice, with no t typed" 2 "$(grep -c '^buy milk^\.text^0^' "$dir/links.txt")"
 expect "Enter opens the selected link" "https://a.example/" "$(cat "$dir/opened.log" 2>/dev/null)"
 expect "and counts the visit" 1 "$(grep -c '^https://a.example/^web^5^' "$dir/links.txt")"
-echo "$((3 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

@@ -17,8 +17,6 @@ server=$!
 for _ in $(seq 300); do [ -s "$dir/port" ] && break; sleep 0.1; done
 base="http://127.0.0.1:$(cat "$dir/port")"
 cd "$dir"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cat >links.txt <<LINKS
 $base/title^tag1^0^24.01.01 10:00:00^24.01.01 10:00:00

@@ -8,8 +8,7 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
+use_program_dir "$binary" "$source_dir"
 mkdir "$dir/-x y" "$dir/bin"
 ln -s "$(dirname "$(readlink -f "$0")")/support/fake-xdg-open" "$dir/bin/xdg-open"
 # Six lines, so that the view is filtered. Sorted by date added, newest first: the folder is row 1, the address row 2.
@@ -36,13 +35,8 @@ in_xvfb '
   kill $app
   wait $app || true
 '
-failures=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 expect "folder opened as a file URL" "file://$dir/-x%20y" "$(sed -n 1p "$dir/opened.log" 2>/dev/null)"
 expect "address opened as it is" "https://a.example/" "$(sed -n 2p "$dir/opened.log" 2>/dev/null)"
 expect "folder visit counted" 1 "$(grep -c '^.*/-x y^https:// folder^1^23.03.02 10:00:00^' "$dir/links.txt")"
 expect "address visit counted" 1 "$(grep -c '^https://a.example/^web^5^23.03.01 10:00:00^' "$dir/links.txt")"
-echo "$((4 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

@@ -8,11 +8,8 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
-cp "$source_dir/data/links.txt" "$source_dir/data/language.txt" "$dir/"
+use_program_dir "$binary" "$source_dir" links.txt language.txt
 
-export TAGVANE_DIR=$dir
 in_xvfb '
   start_tagvane
   before=$(settled_rows)

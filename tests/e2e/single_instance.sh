@@ -24,10 +24,6 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   set -euo pipefail
   source "$TAGVANE_E2E/support/window.sh"
   cd "$TAGVANE_DIR"
-  failures=0
-  check() {  # name, expected, actual
-    if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-  }
   centre() { import -window root -crop 1x1+960+540 -depth 8 txt:- | tail -n 1 | grep -o "#[0-9A-F]\{6\}"; }
   active() { xdotool getactivewindow 2>/dev/null || true; }
   windows() { xdotool search --class tagvane 2>/dev/null | wc -l; }
@@ -45,25 +41,25 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   display -geometry +0+0 cover.png &
   cover=$!
   settle "#FF0000" centre
-  check "another window covers Tagvane" "#FF0000" "$(centre)"
+  expect "another window covers Tagvane" "#FF0000" "$(centre)"
 
   start=$(date +%s%N)
   status=0
   timeout 10 env QT_QPA_PLATFORM=xcb ./tagvane 2>/dev/null || status=$?
   took=$((($(date +%s%N) - start) / 1000000))
-  check "a second start exits with status 0" 0 "$status"
-  check "it exits promptly" yes "$([ $took -lt 3000 ] && echo yes || echo "no, ${took} ms")"
+  expect "a second start exits with status 0" 0 "$status"
+  expect "it exits promptly" yes "$([ $took -lt 3000 ] && echo yes || echo "no, ${took} ms")"
   settle "#1E1F22" centre
-  check "the running window comes to the front" "#1E1F22" "$(centre)"
+  expect "the running window comes to the front" "#1E1F22" "$(centre)"
   settle "$first" active
-  check "the running window is active" "$first" "$(active)"
-  check "still one window" 1 "$(windows)"
-  check "the first is still running" yes "$(kill -0 $app 2>/dev/null && echo yes || echo no)"
+  expect "the running window is active" "$first" "$(active)"
+  expect "still one window" 1 "$(windows)"
+  expect "the first is still running" yes "$(kill -0 $app 2>/dev/null && echo yes || echo no)"
 
   (cd "$TAGVANE_OTHER" && QT_QPA_PLATFORM=xcb exec ./tagvane 2>/dev/null) &
   another=$!
   settle 2 windows
-  check "another folder gets its own window" 2 "$(windows)"
+  expect "another folder gets its own window" 2 "$(windows)"
   kill $another 2>/dev/null || true
   settle 1 windows
 
@@ -73,9 +69,8 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   QT_QPA_PLATFORM=xcb ./tagvane 2>/dev/null &
   app=$!
   wait_for_window >/dev/null || true
-  check "after a kill, the next start opens a window" 1 "$(windows)"
+  expect "after a kill, the next start opens a window" 1 "$(windows)"
 
   kill $app $cover $wm 2>/dev/null || true
-  echo "$((9 - failures)) passed, $failures failed"
-  [ $failures = 0 ]
+  checks_done
 '

@@ -8,9 +8,7 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
-cp "$source_dir/data/language.txt" "$dir/"
+use_program_dir "$binary" "$source_dir" language.txt
 # A BOM, CRLF and CR line ends, invalid UTF-8, a seven-field line, an empty line.
 printf '\xef\xbb\xbf#1E1F22^-settings-Color-Main^0^23.04.01 10:00:00^23.04.01 10:00:00\r\n'  > "$dir/links.txt"
 printf '1^-settings-Size-Line^0^23.04.01 10:00:00^23.04.01 10:00:00\r'                     >> "$dir/links.txt"
@@ -22,7 +20,6 @@ printf 'https://d.example/^d^4^23.03.07 10:00:00^23.03.08 10:00:00\n'           
 printf 'note without end^.text^0^23.03.09 10:00:00^23.03.09 10:00:00'                       >> "$dir/links.txt"
 cp "$dir/links.txt" "$dir/links.before"
 
-export TAGVANE_DIR=$dir
 in_xvfb '
   start_tagvane
   # The caption is the program name alone; the version goes with the class.

@@ -8,9 +8,7 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
-cp "$source_dir/data/language.txt" "$dir/"
+use_program_dir "$binary" "$source_dir" language.txt
 mkdir "$dir/Music"
 folder_line="$dir/Music^.dir^3^23.03.02 10:00:00^23.03.04 10:00:00"
 {
@@ -49,14 +47,9 @@ in_xvfb '
   wait_until has_folder && echo "back after a restart=yes" >> result
   close_window $app
 '
-failures=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 expect "the right click removed the folder bookmark" "" "$(grep '=no' "$dir/result" || true)"
 expect "Alt+U brought it back" "back=yes" "$(grep -x 'back=yes' "$dir/result" || true)"
 expect "and again after a restart" "back after a restart=yes" "$(grep -x 'back after a restart=yes' "$dir/result" || true)"
 expect "every line as it was" "" "$(sort "$dir/links.txt" | diff "$dir/lines.before" - || true)"
 expect "the history lies beside links.txt" yes "$([ -s "$dir/links-history.txt" ] && echo yes)"
-echo "$((5 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

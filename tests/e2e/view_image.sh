@@ -7,8 +7,7 @@ binary=$1
 source_dir=$2
 
 source "$(dirname "$0")/support/window.sh"
-dir=$(make_program_dir "$binary")
-trap 'rm -rf "$dir"' EXIT
+use_program_dir "$binary" "$source_dir"
 mkdir "$dir/Pics"
 convert -size 600x400 xc:'#FF0000' "$dir/Pics/a.png"
 convert -size 400x600 xc:'#0000FF' "$dir/Pics/b.png"
@@ -22,7 +21,6 @@ printf 'text\n' > "$dir/Pics/c.txt"
   printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
 } > "$dir/links.txt"
 
-export TAGVANE_DIR=$dir
 in_xvfb '
   start_tagvane
   geometry() { xdotool getwindowgeometry --shell "$window" | grep -E "^(X|Y|WIDTH|HEIGHT)=" | tr "\n" " "; }
@@ -47,14 +45,9 @@ in_xvfb '
   sleep 0.3
   close_window $app
 '
-failures=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 line() { grep "^$1:" "$dir/geometry.log" | sed "s/^$1: //; s/ *$//"; }
 expect "the explorer on the window's own size" "X=192 Y=108 WIDTH=1536 HEIGHT=864" "$(line before)"
 expect "Ctrl: the viewer over the whole screen" "X=0 Y=0 WIDTH=1920 HEIGHT=1080" "$(line viewer)"
 expect "the picture in the middle of the screen" "#FF0000" "$(grep -o '#[0-9A-F]\{6\}' "$dir/middle.log" | head -n 1)"
 expect "Ctrl again: the window's own size back" "X=192 Y=108 WIDTH=1536 HEIGHT=864" "$(line after)"
-echo "$((4 - failures)) passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

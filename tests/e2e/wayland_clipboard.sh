@@ -7,6 +7,7 @@
 # the test says "skipped".
 # usage: wayland_clipboard.sh path/to/tagvane source-dir
 set -euo pipefail
+source "$(dirname "$0")/support/checks.sh"
 binary=$1
 skip() { echo "skipped: $1"; echo "0 passed, 0 failed, 1 skipped"; exit 0; }
 for tool in sway Xwayland wl-copy wtype grim convert; do
@@ -65,11 +66,6 @@ wait_for() {  # seconds, command...: until the command succeeds
   until "$@"; do [ $SECONDS -lt $deadline ] || return 1; sleep 0.1; done
 }
 window_shown() { "${as_wayland[@]}" swaymsg -t get_tree | grep -q '"class": "Tagvane"'; }
-failures=0
-passed=0
-expect() {  # name, expected, actual
-  if [ "$2" = "$3" ]; then echo "PASS: $1"; passed=$((passed + 1)); else echo "FAIL: $1 (expected $2, got $3)"; failures=$((failures + 1)); fi
-}
 wait_for 20 window_shown && shown=yes || shown=no
 expect "the window shows through XWayland" yes "$shown"
 # The start sequence runs 600 ms after the window shows: the clipboard
@@ -106,5 +102,4 @@ if [ "$got" != yes ]; then
 fi
 
 "${as_wayland[@]}" swaymsg -q '[class="Tagvane"] kill' 2>/dev/null || true
-echo "$passed passed, $failures failed"
-[ "$failures" = 0 ]
+checks_done

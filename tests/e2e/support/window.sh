@@ -1,11 +1,25 @@
 # Shared by the end-to-end tests; sourced, not run.
 
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+
 # A fresh program folder holding a copy of the binary; prints its path.
 make_program_dir() {  # binary
   local dir
   dir=$(mktemp -d)
   cp "$1" "$dir/tagvane"
   echo "$dir"
+}
+
+# A fresh program folder for one test, removed when the script ends: sets
+# dir, and TAGVANE_DIR for in_xvfb, to it. It holds a copy of the binary
+# and of the named files of the source tree's data folder.
+use_program_dir() {  # binary source-dir [data-file...]
+  local source_dir=$2 file
+  dir=$(make_program_dir "$1")
+  shift 2
+  trap 'rm -rf "$dir"' EXIT
+  for file in "$@"; do cp "$source_dir/data/$file" "$dir/"; done
+  export TAGVANE_DIR=$dir
 }
 
 # Waits up to thirty seconds for Tagvane's window to take the configured 80 %
