@@ -24,7 +24,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake g++ make ninja-build pkg-config libjpeg62-turbo-dev libpng-dev libssl-dev qt6-base-dev qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libgl-dev xdg-utils
+RUN_PACKAGES = cmake g++ make ninja-build ccache pkg-config libjpeg62-turbo-dev libpng-dev libssl-dev qt6-base-dev qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libgl-dev xdg-utils
 TEST_PACKAGES = xvfb xauth xclip xdotool x11-utils dbus openbox imagemagick desktop-file-utils libglib2.0-bin \
   sway xwayland wl-clipboard wtype grim fuse3 python3-fusepy
 # Building the Debian package, and the checks `make test` runs on it.
