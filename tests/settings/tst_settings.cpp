@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "settings/Translation.h"
 #include "view/ViewBuild.h"
+#include "../support/SourceFiles.h"
 
 namespace {
 
@@ -351,8 +352,8 @@ void TestSettings::fontRule() {
 }
 
 void TestSettings::starterData() {
-  const QString linksPath = QFINDTESTDATA("../../data/links.txt");
-  const QString languagePath = QFINDTESTDATA("../../data/language.txt");
+  const QString linksPath = SourceFile(QStringLiteral("data/links.txt"));
+  const QString languagePath = SourceFile(QStringLiteral("data/language.txt"));
   QVERIFY(!linksPath.isEmpty());
   QVERIFY(!languagePath.isEmpty());
 

@@ -11,6 +11,7 @@
 #include "LinksFixtures.h"
 #include "store/LinksFile.h"
 #include "store/LinksSave.h"
+#include "../support/SourceFiles.h"
 
 namespace {
 constexpr char kBom[] = "\xef\xbb\xbf";
@@ -203,7 +204,7 @@ void TestLinksFile::readSurvivesFailedAllocation() {
 }
 
 void TestLinksFile::starterIsTheRepositoryFile() {
-  const QString repositoryFile = QFINDTESTDATA("../../data/links.txt");
+  const QString repositoryFile = SourceFile(QStringLiteral("data/links.txt"));
   QVERIFY(!repositoryFile.isEmpty());
   const std::vector<std::string> expected = SplitFileLines(ReadBytes(repositoryFile.toStdString()), nullptr);
   QVERIFY(expected.size() > 20);

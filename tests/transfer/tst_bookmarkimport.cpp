@@ -5,6 +5,7 @@
 
 #include "transfer/BookmarkImport.h"
 #include "transfer/DateText.h"
+#include "../support/SourceFiles.h"
 
 namespace {
 constexpr std::time_t kNow = 1702000000;  // 23.12.08 01:46:40 UTC
@@ -30,7 +31,7 @@ QList<QByteArray> Lines(const ImportResult& result) {
 }
 
 QByteArray ReadData(const QString& name) {
-  QFile file(QFINDTESTDATA(QStringLiteral("data/") + name));
+  QFile file(SourceFile(QStringLiteral("tests/transfer/data/") + name));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
 }
