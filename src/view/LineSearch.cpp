@@ -68,8 +68,9 @@ LineId LineAt(const LineStore& store, LineId from, LineId end, const char* at) {
   return low;
 }
 
-// Room for the packed lines: a sixth of the arena, which a search that
-// narrows the list enough to refine usually fits. An arena that the
+// Room for the packed lines: a twelfth of the arena, which a search that
+// narrows the list enough to refine usually fits; it is memory beside the
+// arena's own, kept from search to search. An arena that the
 // processor's caches mostly hold is read quickly wherever its lines lie:
 // packing its lines would cost more than it saves.
 size_t PackBudget(const LineStore& store) {
@@ -77,7 +78,7 @@ size_t PackBudget(const LineStore& store) {
   for (const LineStore::Stretch& stretch : store.stretches())
     arena += static_cast<size_t>(stretch.end - stretch.begin);
   if (arena < (size_t{32} << 20)) return 0;
-  return arena / 6;
+  return arena / 12;
 }
 
 // A part of the arena searched at once: bytes [begin, end) holding lines
@@ -168,8 +169,9 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
   }
   // Packing stops early when the lines found outpace the room: the normal
   // view's text is in most lines, and packing them until the room ran out
-  // would only take memory.
-  const double pace = arena == 0 ? 0 : 2.0 * static_cast<double>(room) / static_cast<double>(arena);
+  // would only take memory. A quarter over the pace that fills the room at
+  // the arena's end leaves some slack for hits that bunch early.
+  const double pace = arena == 0 ? 0 : 1.25 * static_cast<double>(room) / static_cast<double>(arena);
   constexpr double kHeadStart = 1 << 20;
   const auto keep = [&](const ArenaPart& part, LineId line, std::string_view text) {
     if (packed.valid) {
@@ -223,6 +225,12 @@ void MarkNew(const LineStore& store, std::string_view needle, LineId from, Marks
   }
 }
 
+size_t CountMarks(const Marks& marks) {
+  size_t n = 0;
+  for (const std::uint64_t word : marks) n += static_cast<size_t>(__builtin_popcountll(word));
+  return n;
+}
+
 // Keeps the marks of the lines that also hold the longer `needle`, and
 // packs them. Packed lines are read in one sweep; otherwise the marked lines
 // lie scattered over the arena, and each is fetched some lines ahead of its
@@ -237,6 +245,13 @@ void RefineMarks(const LineStore& store, std::string_view needle, Marks& marks, 
     return;
   }
   packed.start(room);
+  // As in MarkAll, packing stops early when the lines kept outpace the
+  // room, here counted in marked lines read: lines that would not fit in
+  // the end are not packed only to be dropped, nor their memory touched.
+  const double total = static_cast<double>(CountMarks(marks));
+  const double pace = total == 0 ? 0 : 1.25 * static_cast<double>(room) / total;
+  constexpr double kHeadStart = 1 << 20;
+  size_t read = 0;
   constexpr size_t kAhead = 8;
   std::vector<LineId> ids;
   ids.reserve(4096);
@@ -254,18 +269,16 @@ void RefineMarks(const LineStore& store, std::string_view needle, Marks& marks, 
       if (j + kAhead < n) store.prefetchSearchForm(ids[j + kAhead]);
       const LineId id = ids[j];
       const std::string_view form = SearchForm(store, id);
-      if (FindFolded(form, needle) == std::string_view::npos)
+      if (FindFolded(form, needle) == std::string_view::npos) {
         unmark(id);
-      else
+      } else {
+        if (packed.valid && static_cast<double>(packed.bytes.size()) > kHeadStart + pace * static_cast<double>(read))
+          packed.drop();
         packed.add(id, form);
+      }
+      ++read;
     }
   }
-}
-
-size_t CountMarks(const Marks& marks) {
-  size_t n = 0;
-  for (const std::uint64_t word : marks) n += static_cast<size_t>(__builtin_popcountll(word));
-  return n;
 }
 
 LineIds MarkedOf(const LineIds& ids, const Marks& marks) {
@@ -298,8 +311,13 @@ LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo&
   const bool sameList = sameStore && memo.favVersion_ == FavList.version();
   const size_t room = memo.packLimit_.value_or(PackBudget(store));
 
+  // The result is kept for the next search only while it is at most an
+  // eighth of the list, where refining from it pays: a larger one (the
+  // normal view) would be a second copy of the view's line numbers, and is
+  // taken from the marks again in one pass over the list. An empty kept
+  // result and one not kept are then alike: the marks give both.
   if (sameStore && needle == memo.needle_) {
-    if (sameList) return FavList.withIds(memo.found_);
+    if (sameList) return FavList.withIds(memo.found_.empty() ? MarkedOf(FavList.ids(), memo.marks_) : memo.found_);
     MarkNew(store, needle, memo.marked_, memo.marks_, memo.packed_);
     memo.found_ = MarkedOf(FavList.ids(), memo.marks_);
   } else if (sameStore && needle.starts_with(memo.needle_) &&
@@ -309,7 +327,8 @@ LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo&
     // over the arena takes longer than one pass over it.
     RefineMarks(store, needle, memo.marks_, memo.packed_, room);
     MarkNew(store, needle, memo.marked_, memo.marks_, memo.packed_);
-    memo.found_ = sameList ? MarkedOf(memo.found_, memo.marks_) : MarkedOf(FavList.ids(), memo.marks_);
+    memo.found_ = sameList && !memo.found_.empty() ? MarkedOf(memo.found_, memo.marks_)
+                                                   : MarkedOf(FavList.ids(), memo.marks_);
   } else {
     MarkAll(store, needle, memo.marks_, memo.packed_, room, helper, memo.shareFrom_);
     memo.found_ = MarkedOf(FavList.ids(), memo.marks_);
@@ -319,11 +338,15 @@ LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo&
   memo.needle_ = needle;
   memo.marked_ = store.size();
   memo.favVersion_ = FavList.version();
+  if (memo.found_.size() > static_cast<size_t>(FavList.count()) / 8)
+    return FavList.withIds(std::exchange(memo.found_, LineIds()));
   return FavList.withIds(memo.found_);
 }
 
 void PackedLines::start(size_t budgetBytes) {
-  drop();
+  bytes.setSize(0);
+  ids.clear();
+  ends.clear();
   valid = true;
   budget = std::min<size_t>(budgetBytes, UINT32_MAX);
   // Only the pages written to take memory.
@@ -332,7 +355,10 @@ void PackedLines::start(size_t budgetBytes) {
 
 void PackedLines::drop() {
   valid = false;
-  bytes.setSize(0);
-  ids.clear();
-  ends.clear();
+  // Lines that did not fit are not kept in memory either, until lines are
+  // packed again: the normal view of a million lines would otherwise keep
+  // the room taken by the search before it.
+  bytes = LargeBytes();
+  ids = std::vector<LineId>();
+  ends = std::vector<std::uint32_t>();
 }
