@@ -68,9 +68,8 @@ LineId LineAt(const LineStore& store, LineId from, LineId end, const char* at) {
   return low;
 }
 
-// Room for the packed lines: a twelfth of the arena, which a search that
-// narrows the list enough to refine usually fits; it is memory beside the
-// arena's own, kept from search to search. An arena that the
+// Room for the packed lines: a sixth of the arena, which a search that
+// narrows the list enough to refine usually fits. An arena that the
 // processor's caches mostly hold is read quickly wherever its lines lie:
 // packing its lines would cost more than it saves.
 size_t PackBudget(const LineStore& store) {
@@ -78,7 +77,7 @@ size_t PackBudget(const LineStore& store) {
   for (const LineStore::Stretch& stretch : store.stretches())
     arena += static_cast<size_t>(stretch.end - stretch.begin);
   if (arena < (size_t{32} << 20)) return 0;
-  return arena / 12;
+  return arena / 6;
 }
 
 // A part of the arena searched at once: bytes [begin, end) holding lines
@@ -167,21 +166,7 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
     for (const std::string_view upper : uppers) upperBytes += upper.size();
     cut = CutInTwo(store, parts, (arena - std::min(upperBytes, arena)) / 2);
   }
-  // Packing stops early when the lines found outpace the room: the normal
-  // view's text is in most lines, and packing them until the room ran out
-  // would only take memory. A quarter over the pace that fills the room at
-  // the arena's end leaves some slack for hits that bunch early.
-  const double pace = arena == 0 ? 0 : 1.25 * static_cast<double>(room) / static_cast<double>(arena);
-  constexpr double kHeadStart = 1 << 20;
-  const auto keep = [&](const ArenaPart& part, LineId line, std::string_view text) {
-    if (packed.valid) {
-      const size_t read = part.offset + static_cast<size_t>(text.data() - part.begin);
-      if (static_cast<double>(packed.bytes.size()) > kHeadStart + pace * static_cast<double>(read))
-        packed.drop();
-    }
-    Mark(marks, line);
-    packed.add(line, text);
-  };
+  const auto keep = [&](const ArenaPart&, LineId line, std::string_view) { Mark(marks, line); };
   const auto searchOurs = [&] {
     for (size_t k = 0; k < cut; ++k)
       FindInPart(store, parts[k], needle,
@@ -207,10 +192,17 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
       ForEachMarked(later, parts[k].first, parts[k].endId,
                     [&](LineId line) { keep(parts[k], line, store.text(line)); });
   }
-  for (const size_t k : uppersFound) {
-    Mark(marks, ids[k]);
-    packed.add(ids[k], uppers[k]);
+  for (const size_t k : uppersFound) Mark(marks, ids[k]);
+  // The lines found are packed once they are known to fit the room, in the
+  // order they lie: the normal view's text is in most lines, and packing
+  // them until the room ran out would only touch memory to give it back.
+  size_t bytes = 0;
+  ForEachMarked(marks, 0, store.size(), [&](LineId line) { bytes += SearchForm(store, line).size(); });
+  if (bytes > room) {
+    packed.drop();
+    return;
   }
+  ForEachMarked(marks, 0, store.size(), [&](LineId line) { packed.add(line, SearchForm(store, line)); });
 }
 
 // Marks lines [from, size) one by one: those added since the last search.
@@ -249,7 +241,7 @@ void RefineMarks(const LineStore& store, std::string_view needle, Marks& marks, 
   // room, here counted in marked lines read: lines that would not fit in
   // the end are not packed only to be dropped, nor their memory touched.
   const double total = static_cast<double>(CountMarks(marks));
-  const double pace = total == 0 ? 0 : 1.25 * static_cast<double>(room) / total;
+  const double pace = total == 0 ? 0 : 1.0 * static_cast<double>(room) / total;
   constexpr double kHeadStart = 1 << 20;
   size_t read = 0;
   constexpr size_t kAhead = 8;
