@@ -24,6 +24,7 @@
 #include "app/ui/Form1.h"
 #include "app/ui/GuardedApplication.h"
 #include "app/ui/SingleInstance.h"
+#include "app/ui/StartUp.h"
 #include "app/ui/WindowChrome.h"
 #include "links/net/LinksCommand.h"
 #include "platform/qt/QtDesktop.h"
@@ -47,6 +48,9 @@ int RunWindow(QtDesktop& desktop, const std::string& dataDir) {
       return 1;
   }
 
+  // A million bookmarks take a while to read and sort: done while the
+  // window is built.
+  ReadLinksAhead(dataDir);
   TForm1 window(desktop.desktop(), dataDir);
   QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                    [&window] { BringToFront(window); });

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "settings/SettingKeys.h"
 #include "store/FavRecord.h"
@@ -87,22 +90,33 @@ std::array<std::string, kKeyCount> LastValues(const LineList& FavList) {
   for (size_t k = 0; k < upperKeys.size(); ++k) upperKeys[k] = ToUpperUtf8(LoadedKeys[k]);
   const std::string upperPrefix = ToUpperUtf8(SettingKey::Prefix);
 
-  std::array<int, kKeyCount> found;
-  found.fill(-1);
-  for (int i = 0; i < FavList.count(); ++i) {
-    const LineList::UpperForm line = FavList.upperForm(i);
+  // The lines are read in the order they lie in memory, not in the list's
+  // (sorted) order, which at a million lines would wait on memory for each:
+  // the winner of a key does not depend on the order, as only identical
+  // lines tie.
+  const LineStore& store = FavList.store();
+  std::vector<std::uint64_t> listed((static_cast<size_t>(store.size()) + 63) / 64, 0);
+  for (const LineId id : FavList.ids()) listed[id >> 6] |= std::uint64_t{1} << (id & 63);
+  std::array<std::string_view, kKeyCount> found{};
+  std::array<bool, kKeyCount> any{};
+  for (LineId id = 0; id < store.size(); ++id) {
+    if (((listed[id >> 6] >> (id & 63)) & 1) == 0) continue;
+    const std::string_view text = store.text(id);
+    const LineList::UpperForm line =
+        store.keepsUpper(id) ? LineList::UpperForm{store.upper(id), false} : LineList::UpperForm{text, true};
     if (!HasSettingsPrefix(line, upperPrefix)) continue;
     const LineList::UpperForm tag = TagForm(line);
     for (size_t k = 0; k < upperKeys.size(); ++k) {
       if (!FormEquals(tag, upperKeys[k])) continue;
-      if (found[k] < 0 || SettingLineWins(FavList[i], FavList[found[k]])) found[k] = i;
+      if (!any[k] || SettingLineWins(text, found[k])) found[k] = text;
+      any[k] = true;
       break;
     }
   }
 
   std::array<std::string, kKeyCount> values;
   for (size_t k = 0; k < values.size(); ++k)
-    if (found[k] >= 0) values[k] = PathField(FavList[found[k]]);
+    if (any[k]) values[k] = PathField(found[k]);
   return values;
 }
 

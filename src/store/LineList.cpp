@@ -13,12 +13,14 @@
 // would make one random trip to memory per entry.
 class TextIndex {
  public:
-  // hashOf(i): the hash of entry i's key.
-  template <typename HashOf>
-  TextIndex(int count, std::uint64_t version, HashOf hashOf) : version_(version) {
+  // hashOf(i): the hash of entry i's key; hashed() is called once hashOf
+  // is no longer needed, before the sort takes memory of its own.
+  template <typename HashOf, typename Hashed>
+  TextIndex(int count, std::uint64_t version, HashOf hashOf, Hashed hashed) : version_(version) {
     LargeVector<std::uint64_t> pairs(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
       pairs[static_cast<size_t>(i)] = std::uint64_t{hashOf(i)} << 32 | static_cast<std::uint32_t>(i);
+    hashed();
     // By the hash, 11 bits a pass; each pass keeps the order of the last,
     // so equal hashes stay in index order.
     LargeVector<std::uint64_t> other(pairs.size());
@@ -47,10 +49,35 @@ class TextIndex {
     return -1;
   }
 
+  // Keeps the entries' indexes alone, in the same order: four bytes an
+  // entry rather than eight, where an entry's hash can be looked up again
+  // at every step of a lookup (findLooking). For a million lines that is four
+  // megabytes less, for a lookup of a few microseconds.
+  void dropHashes() {
+    order_.resize(pairs_.size());
+    for (size_t k = 0; k < pairs_.size(); ++k) order_[k] = static_cast<std::uint32_t>(pairs_[k] & 0xFFFFFFFFu);
+    pairs_ = LargeVector<std::uint64_t>();
+  }
+
+  // find, after dropHashes: hashOf(index) gives the hash of an entry.
+  template <typename HashOf, typename Matches>
+  int findLooking(std::uint32_t hash, HashOf hashOf, Matches matches) const {
+    const auto begin = std::partition_point(order_.begin(), order_.end(),
+                                            [&](std::uint32_t i) { return hashOf(static_cast<int>(i)) < hash; });
+    auto end = begin;
+    while (end != order_.end() && hashOf(static_cast<int>(*end)) == hash) ++end;
+    for (auto at = end; at != begin;) {
+      --at;
+      if (matches(static_cast<int>(*at))) return static_cast<int>(*at);
+    }
+    return -1;
+  }
+
   std::uint64_t version() const { return version_; }
 
  private:
   LargeVector<std::uint64_t> pairs_;
+  LargeVector<std::uint32_t> order_;
   std::uint64_t version_;
 };
 
@@ -226,12 +253,13 @@ LineList LineList::withIds(LineIds ids) const {
 
 int LineList::lastIndexOf(std::string_view text) const {
   if (ids_.empty()) return -1;
+  const auto hashOf = [this](int i) { return store_->hash(ids_[static_cast<size_t>(i)]); };
   if (!lineIndex_ || lineIndex_->version() != version_) {
     store_->hash(0);  // every line's hash, in one pass over the arena
-    lineIndex_ = std::make_unique<TextIndex>(count(), version_,
-                                             [this](int i) { return store_->hash(ids_[static_cast<size_t>(i)]); });
+    lineIndex_ = std::make_unique<TextIndex>(count(), version_, hashOf, [] {});
+    lineIndex_->dropHashes();
   }
-  return lineIndex_->find(LineStore::HashOf(text), [&](int i) { return (*this)[i] == text; });
+  return lineIndex_->findLooking(LineStore::HashOf(text), hashOf, [&](int i) { return (*this)[i] == text; });
 }
 
 int LineList::lastIndexOfField(int field, std::string_view upperKey) const {
@@ -247,8 +275,9 @@ int LineList::lastIndexOfField(int field, std::string_view upperKey) const {
       const UpperForm key = FieldForm(line, field);
       byLine[id] = LineStore::HashOf(key.bytes, key.fold);
     }
-    index = std::make_unique<TextIndex>(count(), version_,
-                                        [&](int i) { return byLine[ids_[static_cast<size_t>(i)]]; });
+    index = std::make_unique<TextIndex>(
+        count(), version_, [&](int i) { return byLine[ids_[static_cast<size_t>(i)]]; },
+        [&] { byLine = LargeVector<std::uint32_t>(); });
   }
   return index->find(LineStore::HashOf(upperKey), [&](int i) {
     const UpperForm key = FieldForm(upperForm(i), field);

@@ -166,20 +166,7 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
     for (const std::string_view upper : uppers) upperBytes += upper.size();
     cut = CutInTwo(store, parts, (arena - std::min(upperBytes, arena)) / 2);
   }
-  // Packing stops early when the lines found outpace the room: the normal
-  // view's text is in most lines, and packing them until the room ran out
-  // would only take memory.
-  const double pace = arena == 0 ? 0 : 2.0 * static_cast<double>(room) / static_cast<double>(arena);
-  constexpr double kHeadStart = 1 << 20;
-  const auto keep = [&](const ArenaPart& part, LineId line, std::string_view text) {
-    if (packed.valid) {
-      const size_t read = part.offset + static_cast<size_t>(text.data() - part.begin);
-      if (static_cast<double>(packed.bytes.size()) > kHeadStart + pace * static_cast<double>(read))
-        packed.drop();
-    }
-    Mark(marks, line);
-    packed.add(line, text);
-  };
+  const auto keep = [&](const ArenaPart&, LineId line, std::string_view) { Mark(marks, line); };
   const auto searchOurs = [&] {
     for (size_t k = 0; k < cut; ++k)
       FindInPart(store, parts[k], needle,
@@ -205,10 +192,17 @@ void MarkAll(const LineStore& store, std::string_view needle, Marks& marks, Pack
       ForEachMarked(later, parts[k].first, parts[k].endId,
                     [&](LineId line) { keep(parts[k], line, store.text(line)); });
   }
-  for (const size_t k : uppersFound) {
-    Mark(marks, ids[k]);
-    packed.add(ids[k], uppers[k]);
+  for (const size_t k : uppersFound) Mark(marks, ids[k]);
+  // The lines found are packed once they are known to fit the room, in the
+  // order they lie: the normal view's text is in most lines, and packing
+  // them until the room ran out would only touch memory to give it back.
+  size_t bytes = 0;
+  ForEachMarked(marks, 0, store.size(), [&](LineId line) { bytes += SearchForm(store, line).size(); });
+  if (bytes > room) {
+    packed.drop();
+    return;
   }
+  ForEachMarked(marks, 0, store.size(), [&](LineId line) { packed.add(line, SearchForm(store, line)); });
 }
 
 // Marks lines [from, size) one by one: those added since the last search.
@@ -221,6 +215,12 @@ void MarkNew(const LineStore& store, std::string_view needle, LineId from, Marks
     Mark(marks, id);
     packed.add(id, form);
   }
+}
+
+size_t CountMarks(const Marks& marks) {
+  size_t n = 0;
+  for (const std::uint64_t word : marks) n += static_cast<size_t>(__builtin_popcountll(word));
+  return n;
 }
 
 // Keeps the marks of the lines that also hold the longer `needle`, and
@@ -237,6 +237,13 @@ void RefineMarks(const LineStore& store, std::string_view needle, Marks& marks, 
     return;
   }
   packed.start(room);
+  // As in MarkAll, packing stops early when the lines kept outpace the
+  // room, here counted in marked lines read: lines that would not fit in
+  // the end are not packed only to be dropped, nor their memory touched.
+  const double total = static_cast<double>(CountMarks(marks));
+  const double pace = total == 0 ? 0 : 1.0 * static_cast<double>(room) / total;
+  constexpr double kHeadStart = 1 << 20;
+  size_t read = 0;
   constexpr size_t kAhead = 8;
   std::vector<LineId> ids;
   ids.reserve(4096);
@@ -254,18 +261,16 @@ void RefineMarks(const LineStore& store, std::string_view needle, Marks& marks, 
       if (j + kAhead < n) store.prefetchSearchForm(ids[j + kAhead]);
       const LineId id = ids[j];
       const std::string_view form = SearchForm(store, id);
-      if (FindFolded(form, needle) == std::string_view::npos)
+      if (FindFolded(form, needle) == std::string_view::npos) {
         unmark(id);
-      else
+      } else {
+        if (packed.valid && static_cast<double>(packed.bytes.size()) > kHeadStart + pace * static_cast<double>(read))
+          packed.drop();
         packed.add(id, form);
+      }
+      ++read;
     }
   }
-}
-
-size_t CountMarks(const Marks& marks) {
-  size_t n = 0;
-  for (const std::uint64_t word : marks) n += static_cast<size_t>(__builtin_popcountll(word));
-  return n;
 }
 
 LineIds MarkedOf(const LineIds& ids, const Marks& marks) {
@@ -298,8 +303,13 @@ LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo&
   const bool sameList = sameStore && memo.favVersion_ == FavList.version();
   const size_t room = memo.packLimit_.value_or(PackBudget(store));
 
+  // The result is kept for the next search only while it is at most an
+  // eighth of the list, where refining from it pays: a larger one (the
+  // normal view) would be a second copy of the view's line numbers, and is
+  // taken from the marks again in one pass over the list. An empty kept
+  // result and one not kept are then alike: the marks give both.
   if (sameStore && needle == memo.needle_) {
-    if (sameList) return FavList.withIds(memo.found_);
+    if (sameList) return FavList.withIds(memo.found_.empty() ? MarkedOf(FavList.ids(), memo.marks_) : memo.found_);
     MarkNew(store, needle, memo.marked_, memo.marks_, memo.packed_);
     memo.found_ = MarkedOf(FavList.ids(), memo.marks_);
   } else if (sameStore && needle.starts_with(memo.needle_) &&
@@ -309,7 +319,8 @@ LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo&
     // over the arena takes longer than one pass over it.
     RefineMarks(store, needle, memo.marks_, memo.packed_, room);
     MarkNew(store, needle, memo.marked_, memo.marks_, memo.packed_);
-    memo.found_ = sameList ? MarkedOf(memo.found_, memo.marks_) : MarkedOf(FavList.ids(), memo.marks_);
+    memo.found_ = sameList && !memo.found_.empty() ? MarkedOf(memo.found_, memo.marks_)
+                                                   : MarkedOf(FavList.ids(), memo.marks_);
   } else {
     MarkAll(store, needle, memo.marks_, memo.packed_, room, helper, memo.shareFrom_);
     memo.found_ = MarkedOf(FavList.ids(), memo.marks_);
@@ -319,11 +330,15 @@ LineList FilterLines(const LineList& FavList, std::string_view text, SearchMemo&
   memo.needle_ = needle;
   memo.marked_ = store.size();
   memo.favVersion_ = FavList.version();
+  if (memo.found_.size() > static_cast<size_t>(FavList.count()) / 8)
+    return FavList.withIds(std::exchange(memo.found_, LineIds()));
   return FavList.withIds(memo.found_);
 }
 
 void PackedLines::start(size_t budgetBytes) {
-  drop();
+  bytes.setSize(0);
+  ids.clear();
+  ends.clear();
   valid = true;
   budget = std::min<size_t>(budgetBytes, UINT32_MAX);
   // Only the pages written to take memory.
@@ -332,7 +347,10 @@ void PackedLines::start(size_t budgetBytes) {
 
 void PackedLines::drop() {
   valid = false;
-  bytes.setSize(0);
-  ids.clear();
-  ends.clear();
+  // Lines that did not fit are not kept in memory either, until lines are
+  // packed again: the normal view of a million lines would otherwise keep
+  // the room taken by the search before it.
+  bytes = LargeBytes();
+  ids = std::vector<LineId>();
+  ends = std::vector<std::uint32_t>();
 }

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "store/FavRecord.h"
@@ -188,12 +191,91 @@ struct KeySorter {
   }
 };
 
+// The list's line numbers in the order the lines lie in the arena: the list
+// itself when it is in that order already (a file just read), else a copy.
+const LineIds& InArenaOrder(const LineList& FavList, LineIds& copy) {
+  const LineIds& ids = FavList.ids();
+  if (std::is_sorted(ids.begin(), ids.end())) return ids;
+  copy = FavList.idsInArenaOrder();
+  return copy;
+}
+
+// A date as the program writes it, "yy.mm.dd hh:mm:ss": its twelve digits
+// as one number, whose order is the text's; -1 for any other text.
+std::int64_t WrittenDate(std::string_view date) {
+  static constexpr std::string_view kForm = "00.00.00 00:00:00";
+  if (date.size() != kForm.size()) return -1;
+  std::int64_t value = 0;
+  for (size_t i = 0; i < kForm.size(); ++i) {
+    const char c = date[i];
+    if (kForm[i] == '0') {
+      if (c < '0' || c > '9') return -1;
+      value = value * 10 + (c - '0');
+    } else if (c != kForm[i]) {
+      return -1;
+    }
+  }
+  return value;
+}
+
+// The tie-breaker's place among its kind when compared as decimal text, as
+// the text keys compare it: each digit one more than itself in base 11,
+// left aligned, so that "9" comes after "12345" and "1" before "10".
+constexpr std::uint32_t kTieRange = 11 * 11 * 11 * 11 * 11;
+std::uint32_t TieOrder(std::uint32_t number) {
+  char text[12];
+  const char* end = std::to_chars(text, text + sizeof text, number).ptr;
+  std::uint32_t order = 0;
+  int placed = 0;
+  for (const char* c = text; c != end && placed < 5; ++c, ++placed) order = order * 11 + (*c - '0' + 1);
+  for (; placed < 5; ++placed) order *= 11;
+  return order;
+}
+
+// The date orders of a list whose every line has its date in the written
+// form, as the text keys would give it, or nothing when some line has not.
+// A date and its tie-breaker make one number per line, and an entry is
+// twelve bytes rather than a text key's forty: at a million bookmarks, the
+// start's sort needs less memory and compares single numbers.
+std::optional<LineIds> SortByWrittenDate(const LineList& FavList, const LineIds& ids, int dateField,
+                                         std::mt19937& random) {
+  struct [[gnu::packed]] DateKeyed {
+    std::uint64_t key;
+    LineId id;
+  };
+  static_assert(sizeof(DateKeyed) == 12);
+  const LineStore& store = FavList.store();
+  std::uniform_int_distribution<std::uint32_t> digits(0, 99998);
+  // Filled as the lines are read: a list found to hold a date in another
+  // form stops there.
+  LargeVector<DateKeyed> keyed;
+  keyed.reserve(ids.size());
+  for (const LineId id : ids) {
+    const std::int64_t date = WrittenDate(FieldOf(store.text(id), dateField));
+    if (date < 0) return std::nullopt;
+    keyed.push_back(DateKeyed{static_cast<std::uint64_t>(date) * kTieRange + TieOrder(digits(random)), id});
+  }
+  // Newest first; keys are hardly ever equal, and equal ones may come in
+  // any order.
+  std::sort(keyed.begin(), keyed.end(), [](const DateKeyed& a, const DateKeyed& b) { return a.key > b.key; });
+  LineIds order(keyed.size());
+  for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].id;
+  return order;
+}
+
 LineIds SortByTextKey(const LineList& FavList, KeyKind kind, int dateField, bool descending,
                       std::mt19937* random) {
   const LineStore& store = FavList.store();
   // The keys are made in the order the lines lie in the arena; the order
   // of the list is the sort's to make anyway.
-  const LineIds ids = FavList.idsInArenaOrder();
+  LineIds copy;
+  const LineIds& ids = InArenaOrder(FavList, copy);
+  if (kind == KeyKind::Date) {
+    // The random numbers are drawn for the lines in the same order either way.
+    const std::mt19937 before = *random;
+    if (std::optional<LineIds> order = SortByWrittenDate(FavList, ids, dateField, *random)) return std::move(*order);
+    *random = before;
+  }
   const KeySorter sorter{kind};
   LargeVector<TextKeyed> keyed(ids.size());
   std::uniform_int_distribution<std::uint32_t> digits(0, 99998);
@@ -240,7 +322,8 @@ LineIds SortByCount(const LineList& FavList) {
     LineId id;
   };
   const LineStore& store = FavList.store();
-  const LineIds ids = FavList.idsInArenaOrder();
+  LineIds copy;
+  const LineIds& ids = InArenaOrder(FavList, copy);
   LargeVector<CountKeyed> keyed(ids.size());
   for (size_t i = 0; i < ids.size(); ++i) {
     keyed[i] = CountKeyed{ReadCount(FieldOf(store.text(ids[i]), kCount)), ids[i]};
@@ -254,7 +337,34 @@ LineIds SortByCount(const LineList& FavList) {
 
 }  // namespace
 
-std::optional<LineIds> SortedIds(const LineList& FavList, std::string_view sortBy, std::mt19937& random) {
+namespace {
+// The order SortAhead made, until the next sort.
+struct SortedAheadOf {
+  // The lines sorted: their store, and their numbers in the order they had.
+  std::uint64_t storeSerial = 0;
+  LineIds ids;
+  std::string sortBy;
+  std::mt19937 before;
+  std::mt19937 after;
+  LineIds order;
+};
+std::mutex sortAheadMutex;
+std::optional<SortedAheadOf> sortedAhead;
+
+std::optional<LineIds> TakeSortAhead(const LineList& FavList, std::string_view sortBy, std::mt19937& random) {
+  std::optional<SortedAheadOf> ahead;
+  {
+    const std::lock_guard lock(sortAheadMutex);
+    ahead = std::exchange(sortedAhead, std::nullopt);
+  }
+  if (!ahead || ahead->sortBy != sortBy || ahead->before != random ||
+      ahead->storeSerial != FavList.store().serial() || ahead->ids != FavList.ids())
+    return std::nullopt;
+  random = ahead->after;
+  return std::move(ahead->order);
+}
+
+std::optional<LineIds> SortNow(const LineList& FavList, std::string_view sortBy, std::mt19937& random) {
   if (sortBy == "path") return SortByTextKey(FavList, KeyKind::Path, kPath, false, nullptr);
   if (sortBy == "tag") return SortByTextKey(FavList, KeyKind::TagPath, kTag, false, nullptr);
   if (sortBy == "count") return SortByCount(FavList);
@@ -264,6 +374,21 @@ std::optional<LineIds> SortedIds(const LineList& FavList, std::string_view sortB
   if (sortBy == "datea") return SortByTextKey(FavList, KeyKind::Date, kDateA, true, &random);
   if (sortBy == "datem") return SortByTextKey(FavList, KeyKind::Date, kDateM, true, &random);
   return std::nullopt;
+}
+}  // namespace
+
+void SortAhead(const LineList& FavList, std::string_view sortBy, std::mt19937 random) {
+  SortedAheadOf ahead{FavList.store().serial(), FavList.ids(), std::string(sortBy), random, random, {}};
+  std::optional<LineIds> order = SortNow(FavList, sortBy, ahead.after);
+  if (!order) return;
+  ahead.order = std::move(*order);
+  const std::lock_guard lock(sortAheadMutex);
+  sortedAhead = std::move(ahead);
+}
+
+std::optional<LineIds> SortedIds(const LineList& FavList, std::string_view sortBy, std::mt19937& random) {
+  if (std::optional<LineIds> order = TakeSortAhead(FavList, sortBy, random)) return order;
+  return SortNow(FavList, sortBy, random);
 }
 
 bool SortFavList(LineList& FavList, std::string_view sortBy, std::mt19937& random) {

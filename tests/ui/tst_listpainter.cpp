@@ -45,6 +45,8 @@ class TestListPainter : public QObject {
   void noticeOn600WideImage();
   void selectionMoveRedrawsItsRows_data();
   void selectionMoveRedrawsItsRows();
+  void scrollByAFewRowsMovesThePicture_data();
+  void scrollByAFewRowsMovesThePicture();
   void otherChangesRedrawTheWholeList();
   void drawingSharedWithHelperIsTheSame_data();
   void drawingSharedWithHelperIsTheSame();
@@ -475,6 +477,43 @@ void TestListPainter::selectionMoveRedrawsItsRows() {
       QVERIFY(changed.contains(QPoint(0, y)));
 }
 
+void TestListPainter::scrollByAFewRowsMovesThePicture_data() {
+  QTest::addColumn<int>("fromTop");
+  QTest::addColumn<int>("toTop");
+  QTest::addColumn<int>("rowHeight");  // 0: the usual
+  QTest::addColumn<int>("rows");
+  QTest::newRow("Down past the last row") << 10 << 11 << 0 << 200;
+  QTest::newRow("Up past the first row") << 11 << 10 << 0 << 200;
+  QTest::newRow("three rows on") << 10 << 13 << 0 << 200;
+  QTest::newRow("rows lower than their text") << 10 << 11 << 9 << 200;
+  QTest::newRow("rows lower than their text, up") << 12 << 10 << 9 << 200;
+  QTest::newRow("onto the end of the list") << 29 << 30 << 0 << 40;
+}
+
+// A Down key past the last row shown moves the picture by a row and draws
+// the rows that come into view: the very picture a whole drawing gives.
+void TestListPainter::scrollByAFewRowsMovesThePicture() {
+  QFETCH(int, fromTop);
+  QFETCH(int, toTop);
+  QFETCH(int, rowHeight);
+  QFETCH(int, rows);
+  if (rowHeight > 0) state.metrics.RowHeight = rowHeight;
+  addBookmarks(rows);
+  state.ListTop = fromTop;
+  state.SelectedFav = fromTop + 3;
+  QImage image = listImage();
+  ListPicture picture;
+  QCOMPARE(DrawList(image, font, state, picture), QRegion(image.rect()));
+
+  state.ListTop = toTop;
+  state.SelectedFav = toTop + 4;
+  const QRegion changed = DrawList(image, font, state, picture);
+  QImage whole = listImage();
+  DrawList(whole, font, state);
+  QVERIFY(image == whole);
+  QCOMPARE(changed, QRegion(image.rect()));  // every pixel moved on the screen
+}
+
 void TestListPainter::otherChangesRedrawTheWholeList() {
   addBookmarks(30);
   state.SelectedFav = 1;
@@ -493,8 +532,8 @@ void TestListPainter::otherChangesRedrawTheWholeList() {
   };
   DrawNotice(image, font, state, "Saved");
   expectWhole("a notice over the list");
-  state.ListTop = 3;
-  expectWhole("scrolled");
+  state.ListTop = 20;
+  expectWhole("scrolled by most of a page");
   state.settings.ColorTag = 0x123456;
   expectWhole("a colour setting");
   state.SortBy = "tag";

@@ -21,6 +21,7 @@ class TestViewBuild : public QObject {
   void sortKeepsLinesAndRejectsUnknownKey();
   void sortAgreesWithCompareTextAscii();
   void equalDatesShuffle();
+  void sortAheadIsTakenByTheSameSortOnly();
 
   void planSearch_data();
   void planSearch();
@@ -101,6 +102,22 @@ void TestViewBuild::sortOrders_data() {
                         "g^t^0^23.04.01 09:59:59"}
       << QByteArrayList{"c^t^0^23.04.01 10:00:00^", "g^t^0^23.04.01 09:59:59", "e^t^0^20.01.02 00:00:00",
                         "b^t^0^^|d^t^0^20.01.01 12:00:00|f", "a^t^0^19.12.31 23:59:59^99.01.01 00:00:00"};
+  QTest::newRow("datea: every date in the written form, one number per line")
+      << QByteArray("datea")
+      << QByteArrayList{"a^t^0^19.12.31 23:59:59^99.01.01 00:00:00", "b^t^0^23.04.01 10:00:00",
+                        "c^t^0^23.04.01 10:00:00^",                  "d^t^0^23.04.01 09:59:59",
+                        "e^t^0^99.12.31 00:00:00",                   "f^t^0^00.00.00 00:00:00",
+                        "g^t^0^23.04.01 10:00:00^x^y"}
+      << QByteArrayList{"e^t^0^99.12.31 00:00:00",
+                        "b^t^0^23.04.01 10:00:00|c^t^0^23.04.01 10:00:00^|g^t^0^23.04.01 10:00:00^x^y",
+                        "d^t^0^23.04.01 09:59:59", "a^t^0^19.12.31 23:59:59^99.01.01 00:00:00",
+                        "f^t^0^00.00.00 00:00:00"};
+  QTest::newRow("datea: one date in another form sorts every line as text")
+      << QByteArray("datea")
+      << QByteArrayList{"a^t^0^23.04.01 10:00:00", "b^t^0^23.04.01 9:00:00", "c^t^0^23.04.01 10:00:01",
+                        "d^t^0^23.04.01 10:00:00 "}
+      << QByteArrayList{"b^t^0^23.04.01 9:00:00", "c^t^0^23.04.01 10:00:01", "a^t^0^23.04.01 10:00:00",
+                        "d^t^0^23.04.01 10:00:00 "};
   QTest::newRow("datem: by the last visit")
       << QByteArray("datem")
       << QByteArrayList{"a^t^0^99.01.01 00:00:00^21.06.01 08:00:00", "b^t^0^^23.01.01 00:00:00", "c^t^0^^",
@@ -196,6 +213,40 @@ void TestViewBuild::equalDatesShuffle() {
     }
     QVERIFY2(orders.size() > 1, sortBy);
   }
+}
+
+// A sort made ahead stands in for the same sort later, generator included,
+// and for nothing else.
+void TestViewBuild::sortAheadIsTakenByTheSameSortOnly() {
+  QByteArrayList lines;
+  for (int i = 0; i < 40; ++i)
+    lines << QByteArray("https://site.org/") + QByteArray::number(i) + "^t^0^23.04.01 10:00:0" +
+                 QByteArray::number(i % 3);
+  const LineList base = MakeList(lines);
+
+  LineList plain = base;
+  std::mt19937 plainRandom(5);
+  QVERIFY(SortFavList(plain, "datea", plainRandom));
+
+  LineList taken = base;
+  std::mt19937 takenRandom(5);
+  SortAhead(taken, "datea", takenRandom);
+  QVERIFY(SortFavList(taken, "datea", takenRandom));
+  QVERIFY(taken.ids() == plain.ids());
+  QVERIFY(takenRandom == plainRandom);
+
+  // Made for another key or generator: sorted anew.
+  SortAhead(base, "datea", std::mt19937(5));
+  LineList byPath = base;
+  std::mt19937 random(5);
+  QVERIFY(SortFavList(byPath, "path", random));
+  QCOMPARE(byPath[0], std::string("https://site.org/0^t^0^23.04.01 10:00:00"));
+  SortAhead(base, "datea", std::mt19937(6));
+  LineList other = base;
+  std::mt19937 otherRandom(5);
+  QVERIFY(SortFavList(other, "datea", otherRandom));
+  QVERIFY(other.ids() == plain.ids());
+  QVERIFY(otherRandom == plainRandom);
 }
 
 void TestViewBuild::planSearch_data() {

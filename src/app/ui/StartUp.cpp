@@ -5,8 +5,17 @@
 #include "app/ui/Form1.h"
 #include "app/ui/WindowChrome.h"
 #include "settings/ui/Theme.h"
+#include "store/LinksReadAhead.h"
 #include "store/ui/LinksOps.h"
+#include "view/ViewBuild.h"
 #include "view/ui/ViewOps.h"
+
+void ReadLinksAhead(const std::string& programDir) {
+  // LoadLinks reads this path; the window first sorts by date added
+  // (RefreshView), with its generator as yet unseeded.
+  ReadLinksFileAhead(programDir + "links.txt",
+                     [](const LineList& lines) { SortAhead(lines, "datea", std::mt19937()); });
+}
 
 void RunStartSequence(TForm1& form) {
   form.TimerStart->stop();

@@ -6,6 +6,8 @@
 #include <QRegion>
 #include <QString>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -288,41 +290,71 @@ QRegion DrawList(QImage& image, const QFont& windowFont, AppState& state, ListPi
   boldFont.setBold(true);
 
   // The same rows in the same style on an image nobody painted on since:
-  // only the rows that gain or lose the selection change.
-  const bool sameRows = picture.imageKey != 0 && picture.imageKey == image.cacheKey() && count > 0 &&
-                        picture.viewVersion == view.version() && picture.listTop == state.ListTop &&
-                        picture.count == count && picture.sortBy == state.SortBy && picture.settings == s &&
-                        picture.metrics == m && picture.font == listFont && m.RowHeight > 0;
+  // only the rows that gain or lose the selection change. The same rows a
+  // few rows further on (a Down key past the last row shown) are the same
+  // picture moved by those rows, with the rows that come into view added.
+  const bool samePicture = picture.imageKey != 0 && picture.imageKey == image.cacheKey() && count > 0 &&
+                           picture.viewVersion == view.version() && picture.count == count &&
+                           picture.sortBy == state.SortBy && picture.settings == s && picture.metrics == m &&
+                           picture.font == listFont && m.RowHeight > 0;
+  const int shift = state.ListTop - picture.listTop;
+  const bool sameRows = samePicture && shift == 0;
+  const int shown = last - state.ListTop + 1;
+  const bool movedABit =
+      samePicture && shift != 0 && 4 * std::abs(shift) <= shown && std::abs(shift) * m.RowHeight < H;
   const bool selectionMoved = picture.anySelected != anySelected || picture.selectedLine != selectedLine;
   if (sameRows && !selectionMoved) return {};
 
   const int reach = m.RowHeight > 0 ? RowReach(listFont, boldFont, m.RowHeight) : 1;
   QRegion changed;
-  if (sameRows) {
+  if (sameRows || movedABit) {
+    const int rowHeight = m.RowHeight;
+    if (shift != 0) {
+      // Every row already shown moves with its pixels. Drawn again: the
+      // rows that come into view, the edge where rows left it (a row out of
+      // view may have reached into it), and where the scroll marker was.
+      const int pixels = std::abs(shift) * rowHeight;
+      uchar* const bits = image.bits();
+      const qsizetype stride = image.bytesPerLine();
+      const size_t kept = static_cast<size_t>(H - pixels) * static_cast<size_t>(stride);
+      if (shift > 0)
+        std::memmove(bits, bits + pixels * stride, kept);
+      else
+        std::memmove(bits + pixels * stride, bits, kept);
+      const int oldLast = LastDrawnRow(picture.listTop, m.RowsPerPage, count);
+      const int keptRows = std::min(oldLast, last) - state.ListTop;
+      changed |= QRect(0, 0, W, (std::max(0, -shift) + reach) * rowHeight);
+      changed |= QRect(0, (keptRows - reach) * rowHeight, W, H);
+      const int marker = ScrollMarkerTop(H, picture.listTop, count) - shift * rowHeight;
+      const int stripX = W - m.ScrollBarWidth;
+      changed |= QRect(stripX, marker, W - stripX, s.SizeLine + 1);
+      changed &= whole;
+    }
     QPainter painter(&image);
     BeginList(painter, s);
     // A row's text may reach into the rows around it (rows lower than the
     // text, a fallback font's taller glyphs): the bands around a changed
     // row change too, and every row that may reach into them is drawn
     // again, in the list's order, clipped to them.
-    std::vector<char> redraw(static_cast<size_t>(last - state.ListTop + 1), 0);
     for (int i = state.ListTop; i <= last; ++i) {
       const std::string_view line = view[i];
       const bool was = picture.anySelected && line == picture.selectedLine;
       const bool is = anySelected && line == selectedLine;
       if (was == is) continue;
       const int k = i - state.ListTop;
-      changed |= QRect(0, (k - reach) * m.RowHeight, W, (2 * reach + 1) * m.RowHeight) & whole;
-      for (int r = std::max(0, k - 2 * reach); r <= std::min(last - state.ListTop, k + 2 * reach); ++r)
-        redraw[static_cast<size_t>(r)] = 1;
+      changed |= QRect(0, (k - reach) * rowHeight, W, (2 * reach + 1) * rowHeight) & whole;
     }
     painter.setClipRegion(changed);
     for (const QRect& band : changed)
       FillBox(painter, band.left(), band.top(), band.right() + 1, band.bottom() + 1, s.ColorMain);
-    for (int i = state.ListTop; i <= last; ++i)
-      if (redraw[static_cast<size_t>(i - state.ListTop)])
+    for (int i = state.ListTop; i <= last; ++i) {
+      const int k = i - state.ListTop;
+      if (changed.intersects(QRect(0, (k - reach) * rowHeight, W, (2 * reach + 1) * rowHeight)))
         DrawRows(painter, i, i, listFont, boldFont, selectedLine, anySelected, state);
+    }
     DrawScrollStrip(painter, W, H, state.ListTop, count, state);
+    // Moved, every pixel is new to the screen.
+    if (shift != 0) changed = whole;
   } else {
     const WholeList list{listFont, boldFont, selectedLine, anySelected, last, reach, H, state};
     const int rows = last - state.ListTop + 1;
