@@ -152,7 +152,7 @@ LinksBytes ReadLinksBytes(const std::string& path, std::size_t maxBytes) {
   return result;
 }
 
-LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes) {
+LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes, SearchForms forms) {
   LinksReadResult result;
   LinksBytes read = ReadLinksBytes(path, maxBytes);
   result.status = read.status;
@@ -161,7 +161,7 @@ LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes) {
   if (read.status != LinksReadResult::Status::Loaded) return result;
   try {
     // The bytes read become the lines' arena: no line is copied.
-    result.lines = LineList::FromFileBytes(std::move(read.bytes), &result.hadBom);
+    result.lines = LineList::FromFileBytes(std::move(read.bytes), &result.hadBom, forms);
   } catch (const std::bad_alloc&) {
     result.status = LinksReadResult::Status::Unreadable;
     result.error = ReadErrorText(path, "there is not enough memory to load it");
