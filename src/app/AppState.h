@@ -3,7 +3,6 @@
 // that need it. Plain data: no widget lives here.
 
 #include <cstdint>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,34 +12,30 @@
 #include "settings/Settings.h"
 #include "settings/Translation.h"
 #include "store/LineList.h"
-#include "store/LinksFile.h"
+#include "store/LinksDocument.h"
 #include "store/LinksHistory.h"
 #include "view/LineSearch.h"
 
 struct AppState {
+  AppState() = default;
+  // FavList names the document's lines: a copy would name another's.
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
   std::string ProgramDir;  // folder of links.txt and language.txt (app/DataFolder.h), with a trailing "/"
 
-  LineList FavList;       // every line of links.txt
+  LinksDocument Links;          // links.txt: read, changed and saved through it
+  LineList& FavList = Links.lines;  // every line of links.txt
   LineList ViewList;      // the lines shown, filtered and sorted
   SearchMemo LastSearch;  // the filter ViewList came from, refined by the next
   std::vector<std::string> FileList;
   LangLines LangList;
-  LinksFile Links;
 
   int SelectedFav = 0;  // FavList index of the selected bookmark, -1 for none
   std::string SortBy;
   // The FavList version and key of the last sort (RefreshView).
   std::uint64_t SortedVersion = 0;
   std::string SortedBy;
-  // An order sorted beside a save (SaveLinks) for the refresh that follows
-  // it, which takes it in place of sorting again: FavList's order by
-  // `sortBy` while FavList is at `version`.
-  struct SortAhead {
-    std::uint64_t version = 0;
-    std::string sortBy;
-    LineIds ids;
-  };
-  std::optional<SortAhead> SortedAhead;
   int ListTop = 0;  // first ViewList row drawn
   int FileTop = 0;
 

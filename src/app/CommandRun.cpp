@@ -2,27 +2,23 @@
 
 #include <sys/stat.h>
 
-#include <future>
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "app/HelpText.h"
-#include "store/LinksFile.h"
+#include "store/LinksDocument.h"
 #include "store/LinksFileLock.h"
-#include "store/LinksHistory.h"
-#include "store/LinksSave.h"
 #include "transfer/Backups.h"
 #include "transfer/BookmarkExport.h"
 #include "transfer/BookmarkImport.h"
 #include "transfer/BookmarkImportFile.h"
+#include "view/HelperThread.h"
 
 namespace {
-
-// A window saving at the same moment makes the import read again; more than
-// this many saves in a row means something rewrites the file without pause.
-constexpr int kSaveAttempts = 5;
 
 bool IsFolder(const std::string& path) {
   struct stat status {};
@@ -36,134 +32,118 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_ino == second.st_ino;
 }
 
-// links.txt as an import reads it: the lines stay views of the bytes read,
-// for an import neither needs nor pays for the upper-cased copies the
-// window keeps of every line; their paths hashed, ready to be looked up.
-struct ImportLinks {
-  LinksBytes read;
-  bool hadBom = false;
-  std::vector<std::string_view> lines;
-  std::optional<ReadLinePaths> paths;  // views of `lines`
-};
-
-void ReadImportLinks(const std::string& linksPath, ImportLinks& links) {
-  links.paths.reset();
-  links.read = ReadLinksBytes(linksPath);
-  links.lines.clear();
-  if (links.read.status == LinksReadResult::Status::Unreadable) return;
-  links.lines =
-      SplitFileLineViews(std::string_view(links.read.bytes.data(), links.read.bytes.size()), &links.hadBom);
-  links.paths.emplace(links.lines);
-}
-
-// Held from reading links.txt to writing it, so that an import, a window's
-// save or a title fetch at the same time each add to what the one before
-// wrote. False when another writer held it past the wait.
-bool LockAndRead(const std::string& linksPath, LinksFileLock& lock, ImportLinks& links) {
-  lock.release();
-  lock = LinksFileLock::Take(linksPath, kCommandLockWaitMs);
-  if (lock.timedOut()) return false;
-  ReadImportLinks(linksPath, links);
-  return true;
-}
-
 int RunImport(const CommandLine& command, const CommandContext& context, std::ostream& out,
               std::ostream& err) {
   const std::string linksPath = LinksPathFor(command, context.programDir);
-  // links.txt is locked, read and its paths are hashed on a second thread
-  // while this one, already running, does the larger part: the bookmark
-  // file made into lines.
-  ImportLinks links;
-  LinksFileLock lock;
-  bool locked = true;
-  // A dry run writes nothing, and locks nothing.
-  const bool dryRun = command.dryRun;
-  std::future<void> linksReading = std::async(std::launch::async, [&] {
-    if (dryRun)
-      ReadImportLinks(linksPath, links);
-    else
-      locked = LockAndRead(linksPath, lock, links);
-  });
+  LinksDocument links(linksPath);
+  links.clock = [now = context.now] { return now; };
+  links.searchForms = SearchForms::None;
+  // links.txt is read, and its paths hashed, on the helper while this
+  // thread does the larger part: the bookmark file made into lines. Read
+  // unlocked: the commit below locks the file and reads it again only when
+  // someone saved meanwhile.
   std::optional<ImportCandidates> candidates;
-  {
+  std::string inputError;
+  const auto readInput = [&] {
     BookmarkFileRead input = ReadBookmarkFile(command.file, context.now, context.importLimits, linksPath);
-    if (!input.candidates) {
-      err << input.error << "; nothing imported.\n";
-      return kExitFailed;  // once the second thread is done
-    }
-    candidates = std::move(input.candidates);
-  }
-  ReplacedFileBackup backup(linksPath, context.now);
-  for (int attempt = 1;; ++attempt) {
-    if (attempt == 1)
-      linksReading.get();
+    if (input.candidates)
+      candidates = std::move(input.candidates);
     else
-      locked = LockAndRead(linksPath, lock, links);
-    if (!locked) {
-      err << linksPath << " is being saved by another program that has not finished in "
-          << kCommandLockWaitMs / 1000 << " seconds; nothing imported.\n";
-      return kExitFailed;
-    }
-    if (links.read.status == LinksReadResult::Status::Unreadable) {
-      err << links.read.error << "; nothing imported.\n";
-      return kExitFailed;
-    }
+      inputError = std::move(input.error);
+  };
+  std::optional<LinePaths> paths;
+  const auto readLinks = [&] {
+    links.read();
+    paths.emplace(links.lines);
+  };
+  if (const std::unique_ptr<HelperThread> helper = HelperThread::IfUseful()) {
+    helper->runBeside(readLinks, readInput);
+  } else {
+    readLinks();
+    readInput();
+  }
+  if (!candidates) {
+    err << inputError << "; nothing imported.\n";
+    return kExitFailed;
+  }
+
+  ImportResult result;
+  const LinksDocument::Edit importInto = [&](LineList& lines, bool) {
+    DocumentEdit edit;
     // A missing links.txt is an empty list: the import's own lines make the
-    // new file, without the starter lines a first window start shows. The
-    // new lines go after the old ones as views of the candidates'.
-    std::vector<std::string_view> added;
-    const ImportResult result = KeepNewCandidates(*candidates, *links.paths, added);
+    // new file, without the starter lines a first window start shows.
+    result = KeepNewCandidates(*candidates, lines, paths ? &*paths : nullptr);
     // Refused whole rather than cut short: the user chooses what to leave out.
-    if (const std::string refused = LinksGrowthError(linksPath, links.read.bytes.size(), result.addedBytes,
-                                                     context.importLimits.linksBytes);
+    if (std::string refused = LinksGrowthError(linksPath, static_cast<std::size_t>(std::max<std::int64_t>(
+                                                              links.stamp().size, 0)),
+                                               result.addedBytes, context.importLimits.linksBytes);
         result.addedBytes > 0 && !refused.empty()) {
-      err << refused << "; nothing imported.\n";
+      edit.refused = std::move(refused);
+      return edit;
+    }
+    // A dry run changes nothing.
+    if (command.dryRun) return edit;
+    edit.made.command = "Imported";
+    edit.made.edits.reserve(result.lines.size());
+    lines.reserve(static_cast<size_t>(lines.count()) + result.lines.size());
+    for (std::string& line : result.lines) {
+      edit.made.edits.push_back({std::nullopt, std::move(line), -1, lines.count()});
+      lines.append(*edit.made.edits.back().after);
+    }
+    return edit;
+  };
+  if (command.dryRun) {
+    if (links.unreadable()) {
+      err << links.readError() << "; nothing imported.\n";
       return kExitFailed;
     }
-    if (command.dryRun || added.empty()) {
+    const DocumentEdit edit = importInto(links.lines, false);
+    if (!edit.refused.empty()) {
+      err << edit.refused << "; nothing imported.\n";
+      return kExitFailed;
+    }
+    out << ImportSummary(result) << '\n';
+    return kExitDone;
+  }
+  DocumentCommit options;
+  // The backup is made once the new text is safe on disk, as the last step
+  // before it replaces the old: a save by rename leaves the old file as it
+  // was, so the backup is that file under a second name, with no copy.
+  options.backup = BackupOf::Replaced;
+  options.calls = context.calls;
+  options.lockWaitMs = kCommandLockWaitMs;
+  options.retryWhenBusy = false;
+  const DocumentCommitResult saved = links.commit(importInto, options);
+  if (!saved.backupError.empty()) err << "No backup made (" << saved.backupError << "); importing all the same.\n";
+  switch (saved.end) {
+    case DocumentCommitResult::End::Done:
+      // Recorded for the window's Alt+U. A history that cannot be written
+      // leaves the import done all the same.
+      if (!saved.historyError.empty())
+        err << saved.historyError << "; the import stands, but Alt+U cannot take it back.\n";
+      [[fallthrough]];
+    case DocumentCommitResult::End::Unchanged:
       out << ImportSummary(result) << '\n';
       return kExitDone;
-    }
-    links.paths.reset();  // `lines` grows
-    std::vector<std::string_view>& lines = links.lines;
-    const LinksBytes& read = links.read;
-    const bool hadBom = links.hadBom;
-    lines.insert(lines.end(), added.begin(), added.end());
-    SaveOptions options;
-    options.expected = &read.stamp;
-    options.calls = context.calls;
-    options.source = std::string_view(read.bytes.data(), read.bytes.size());
-    // The backup is made once the new text is safe on disk, as the last step
-    // before it replaces the old: a save by rename leaves the old file as it
-    // was, so the backup is that file under a second name, with no copy.
-    options.beforeReplace = [&backup, &err](SaveReplaces how) {
-      const bool told = !backup.error().empty();
-      backup(how);
-      if (!told && !backup.error().empty())
-        err << "No backup made (" << backup.error() << "); importing all the same.\n";
-    };
-    const SaveResult saved = WriteLinksFile(linksPath, lines, hadBom, options);
-    switch (saved.status) {
-      case SaveResult::Status::Saved: {
-        // Recorded for the window's Alt+U. A history that cannot be written
-        // leaves the import done all the same.
-        std::string error;
-        const int first = static_cast<int>(lines.size() - added.size());
-        if (!LinksHistory(HistoryPathFor(linksPath)).recordAdded("Imported", context.now, first, added, &error))
-          err << error << "; the import stands, but Alt+U cannot take it back.\n";
-        out << ImportSummary(result) << '\n';
-        return kExitDone;
-      }
-      case SaveResult::Status::ChangedOnDisk:
-        if (attempt < kSaveAttempts) continue;
-        err << saved.error << ", again and again; nothing imported.\n";
-        return kExitFailed;
-      case SaveResult::Status::ReadOnly:
-      case SaveResult::Status::Failed:
-        err << saved.error << "; nothing imported.\n";
-        return kExitFailed;
-    }
+    case DocumentCommitResult::End::Refused:
+      err << saved.refused << "; nothing imported.\n";
+      return kExitFailed;
+    case DocumentCommitResult::End::GivenUp:
+      if (saved.status == DocumentSaveResult::Status::Busy)
+        err << linksPath << " is being saved by another program that has not finished in "
+            << kCommandLockWaitMs / 1000 << " seconds; nothing imported.\n";
+      else
+        err << (saved.error.empty()
+                    ? "Could not save " + linksPath + ": the file was changed by another program since Tagvane read it"
+                    : saved.error)
+            << ", again and again; nothing imported.\n";
+      return kExitFailed;
+    case DocumentCommitResult::End::NotSaved:
+      err << (saved.status == DocumentSaveResult::Status::Unreadable ? links.readError() : saved.error)
+          << "; nothing imported.\n";
+      return kExitFailed;
   }
+  return kExitFailed;
 }
 
 int RunExport(const CommandLine& command, const CommandContext& context, std::ostream& out,

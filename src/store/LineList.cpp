@@ -150,8 +150,8 @@ LineList LineList::FromFileBytes(std::string_view bytes, bool* hadBom) {
   return FromFileBytes(std::move(copy), hadBom);
 }
 
-LineList LineList::FromFileBytes(LargeBytes bytes, bool* hadBom) {
-  LineList list(LineStore::FromFileBytes(std::move(bytes), hadBom));
+LineList LineList::FromFileBytes(LargeBytes bytes, bool* hadBom, SearchForms forms) {
+  LineList list(LineStore::FromFileBytes(std::move(bytes), hadBom, forms));
   list.ids_.resize(list.store_->size());
   for (LineId id = 0; id < list.store_->size(); ++id) list.ids_[id] = id;
   list.changed();

@@ -34,7 +34,7 @@ class LineList {
 
   // The lines of a file's bytes (see LineStore::FromFileBytes), which the
   // list keeps as its arena; the second form copies them first.
-  static LineList FromFileBytes(LargeBytes bytes, bool* hadBom);
+  static LineList FromFileBytes(LargeBytes bytes, bool* hadBom, SearchForms forms = SearchForms::Kept);
   static LineList FromFileBytes(std::string_view bytes, bool* hadBom);
 
   int count() const { return static_cast<int>(ids_.size()); }

@@ -127,8 +127,9 @@ bool IsAsciiFold(std::string_view text, std::string_view upper) {
 
 LineStore::LineStore() : serial_(nextSerial.fetch_add(1)) {}
 
-std::shared_ptr<LineStore> LineStore::FromFileBytes(LargeBytes bytes, bool* hadBom) {
+std::shared_ptr<LineStore> LineStore::FromFileBytes(LargeBytes bytes, bool* hadBom, SearchForms forms) {
   auto store = std::make_shared<LineStore>();
+  store->searchForms_ = forms == SearchForms::Kept;
   Piece piece;
   piece.fileBytes = std::move(bytes);
   const LargeBytes& file = piece.fileBytes;
@@ -162,7 +163,8 @@ std::shared_ptr<LineStore> LineStore::FromFileBytes(LargeBytes bytes, bool* hadB
   piece.first = 0;
   piece.end = store->size();
   store->pieces_.push_back(std::move(piece));
-  for (const LineId id : beyondAscii) store->keepUpper(id);
+  if (store->searchForms_)
+    for (const LineId id : beyondAscii) store->keepUpper(id);
   return store;
 }
 
@@ -192,7 +194,7 @@ LineId LineStore::add(std::string_view text) {
   const LineId id = size();
   const char* at = Place(pieces_, text, id);
   records_.push_back(Record{at, static_cast<std::uint32_t>(text.size()), 0});
-  keepUpper(id);
+  if (searchForms_) keepUpper(id);
   return id;
 }
 

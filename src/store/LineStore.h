@@ -25,6 +25,12 @@
 using LineId = std::uint32_t;
 using LineIds = LargeVector<LineId>;
 
+// Whether a store keeps the upper-cased forms searches compare (see above).
+// A store that is only read and written again (the command line's import,
+// its titles) is made without them: upper-casing every line beyond ASCII
+// would cost more than the rest of its work. Such a store is never searched.
+enum class SearchForms { Kept, None };
+
 class LineStore {
  public:
   LineStore();
@@ -35,7 +41,8 @@ class LineStore {
   // line; a final line without an end still counts; an end after the last
   // line adds no empty line. A leading UTF-8 byte-order mark is no part of
   // the first line and is reported through hadBom. Line i gets number i.
-  static std::shared_ptr<LineStore> FromFileBytes(LargeBytes bytes, bool* hadBom);
+  static std::shared_ptr<LineStore> FromFileBytes(LargeBytes bytes, bool* hadBom,
+                                                  SearchForms forms = SearchForms::Kept);
 
   // Adds a line; returns its number.
   LineId add(std::string_view text);
@@ -118,6 +125,7 @@ class LineStore {
   static const char* Place(std::vector<Piece>& pieces, std::string_view bytes, LineId id);
 
   LargeVector<Record> records_;
+  bool searchForms_ = true;
   // The lines of the file read: numbers below fileLines_, bytes before fileEnd_.
   bool fileHasCr_ = false;
   LineId fileLines_ = 0;

@@ -166,7 +166,7 @@ struct ReadAhead {
 std::mutex readAheadMutex;
 std::optional<ReadAhead> readAhead;
 
-LinksReadResult ReadLinksFileNow(const std::string& path, std::size_t maxBytes);
+LinksReadResult ReadLinksFileNow(const std::string& path, std::size_t maxBytes, SearchForms forms);
 
 std::optional<LinksReadResult> TakeReadAhead(const std::string& path, std::size_t maxBytes) {
   std::future<LinksReadResult> pending;
@@ -196,7 +196,7 @@ void ReadLinksFileAhead(const std::string& path, std::function<void(const LineLi
   const std::size_t maxBytes = LinksSizeLimit();
   std::future<LinksReadResult> result =
       std::async(std::launch::async, [path, maxBytes, then = std::move(then)] {
-        LinksReadResult read = ReadLinksFileNow(path, maxBytes);
+        LinksReadResult read = ReadLinksFileNow(path, maxBytes, SearchForms::Kept);
         if (then && read.status == LinksReadResult::Status::Loaded) {
           // Work done ahead only saves doing it later: should it fail,
           // it is done again then.
@@ -211,13 +211,15 @@ void ReadLinksFileAhead(const std::string& path, std::function<void(const LineLi
   readAhead = ReadAhead{path, maxBytes, std::move(result)};
 }
 
-LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes) {
-  if (std::optional<LinksReadResult> ahead = TakeReadAhead(path, maxBytes)) return std::move(*ahead);
-  return ReadLinksFileNow(path, maxBytes);
+LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes, SearchForms forms) {
+  // The read ahead is the window's, which searches its lines.
+  if (forms == SearchForms::Kept)
+    if (std::optional<LinksReadResult> ahead = TakeReadAhead(path, maxBytes)) return std::move(*ahead);
+  return ReadLinksFileNow(path, maxBytes, forms);
 }
 
 namespace {
-LinksReadResult ReadLinksFileNow(const std::string& path, std::size_t maxBytes) {
+LinksReadResult ReadLinksFileNow(const std::string& path, std::size_t maxBytes, SearchForms forms) {
   LinksReadResult result;
   LinksBytes read = ReadLinksBytes(path, maxBytes);
   result.status = read.status;
@@ -226,7 +228,7 @@ LinksReadResult ReadLinksFileNow(const std::string& path, std::size_t maxBytes) 
   if (read.status != LinksReadResult::Status::Loaded) return result;
   try {
     // The bytes read become the lines' arena: no line is copied.
-    result.lines = LineList::FromFileBytes(std::move(read.bytes), &result.hadBom);
+    result.lines = LineList::FromFileBytes(std::move(read.bytes), &result.hadBom, forms);
   } catch (const std::bad_alloc&) {
     result.status = LinksReadResult::Status::Unreadable;
     result.error = ReadErrorText(path, "there is not enough memory to load it");

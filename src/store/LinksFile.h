@@ -9,14 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/LineList.h"
-#include "store/LinksHistory.h"
 
 struct stat;
 
@@ -99,14 +96,15 @@ struct LinksReadResult {
   FileStamp stamp;    // of the version read (taken before reading)
 };
 
-// Reads and splits the file into lines (see LineStore). A file
-// over `maxBytes`, or one whose lines do not fit in memory, is Unreadable:
-// loading it is refused rather than aborting the program.
-LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes = LinksSizeLimit());
+// Reads and splits the file into lines (see LineStore), with or without the
+// forms searches compare. A file over `maxBytes`, or one whose lines do not
+// fit in memory, is Unreadable: loading it is refused rather than aborting
+// the program.
+LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes = LinksSizeLimit(),
+                              SearchForms forms = SearchForms::Kept);
 
-// The file's bytes as ReadLinksFile reads them (the same checks, errors and
-// stamp), for a reader that needs no line store: the command line's import
-// works on views of these.
+// The first step of ReadLinksFile: the file's bytes, with the same checks,
+// errors and stamp.
 struct LinksBytes {
   LinksReadResult::Status status = LinksReadResult::Status::Missing;
   LargeBytes bytes;
@@ -118,30 +116,3 @@ LinksBytes ReadLinksBytes(const std::string& path, std::size_t maxBytes = LinksS
 // The starter bookmarks and settings built into the program (the
 // repository's data/links.txt), for a first start without links.txt.
 LineList StarterLinks();
-
-// State of links.txt for one run of the program.
-struct LinksFile {
-  std::string path;
-  bool hadBom = false;
-  // The file exists but could not be read: saving over it would replace
-  // the user's bookmarks by whatever this run holds. Cleared once it reads.
-  bool unreadable = false;
-  std::string readError;
-  // The version FavList was last read from or written to. A file on disk
-  // with another stamp was changed by someone else and is read again before
-  // any change is applied or saved.
-  FileStamp stamp;
-  int reloads = 0;  // times the file was read again after such a change
-
-  // The daily backup (transfer/Backups.h): the name of the one made or tried
-  // today, so that later saves of the day skip it, and the last failure the
-  // user was told about, so that a lasting one is told once.
-  std::string dailyBackup;
-  std::string backupError;
-  // Every change saved is recorded here (beside the file), so that Alt+U
-  // can take it back; the last failure to record, told once.
-  LinksHistory history{std::string()};
-  std::string historyError;
-  // What the daily backups take the time from; tests set their own.
-  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
-};

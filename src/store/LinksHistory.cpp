@@ -143,12 +143,22 @@ std::string FormatHistoryEntry(const HistoryEntry& entry) {
   std::string text = "@ " + entry.id + " " + std::to_string(entry.time) + " " +
                      std::string(kKindNames[static_cast<size_t>(entry.kind)]) + " " +
                      (entry.target.empty() ? std::string("-") : entry.target) + " " + entry.change.command + "\n";
+  // An import records thousands of lines: written once, without a text of
+  // their own each.
+  size_t bytes = text.size() + 2;
+  for (const LineEdit& edit : entry.change.edits)
+    bytes += (edit.before ? edit.before->size() + 14 : 0) + (edit.after ? edit.after->size() + 14 : 0);
+  text.reserve(bytes);
+  const auto add = [&text](char mark, int at, const std::string& line) {
+    text += mark;
+    text += std::to_string(at);
+    text += ' ';
+    text += line;
+    text += '\n';
+  };
   for (const LineEdit& edit : entry.change.edits) {
-    if (edit.before) {
-      text += edit.after ? '=' : '-';
-      text += std::to_string(edit.from) + " " + *edit.before + "\n";
-    }
-    if (edit.after) text += "+" + std::to_string(edit.to) + " " + *edit.after + "\n";
+    if (edit.before) add(edit.after ? '=' : '-', edit.from, *edit.before);
+    if (edit.after) add('+', edit.to, *edit.after);
   }
   text += "$\n";
   return text;
@@ -285,25 +295,6 @@ LinksHistory::LinksHistory(std::string path, HistoryBound bound) : path_(std::mo
 
 bool LinksHistory::record(const HistoryEntry& entry, std::string* error) {
   return append(FormatHistoryEntry(entry), entry.time, error);
-}
-
-bool LinksHistory::recordAdded(std::string_view command, std::int64_t time, int first,
-                               std::span<const std::string_view> lines, std::string* error) {
-  std::string text = "@ " + NewHistoryId() + " " + std::to_string(time) + " change - ";
-  text += command;
-  text += '\n';
-  size_t bytes = text.size() + 3;
-  for (const std::string_view line : lines) bytes += line.size() + 12;
-  text.reserve(bytes);
-  for (size_t k = 0; k < lines.size(); ++k) {
-    text += '+';
-    text += std::to_string(first + static_cast<int>(k));
-    text += ' ';
-    text += lines[k];
-    text += '\n';
-  }
-  text += "$\n";
-  return append(std::move(text), time, error);
 }
 
 bool LinksHistory::append(std::string text, std::int64_t now, std::string* error) {

@@ -15,7 +15,6 @@
 // It holds nothing but lines of links.txt.
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,11 +86,6 @@ class LinksHistory {
   // beyond the bound, counted back from the entry's time. Returns false with `error` set when the history could
   // not be written (the change itself stands: the history is not the file).
   bool record(const HistoryEntry& entry, std::string* error = nullptr);
-  // The same for a change that only added `lines`, at `first` and on (an
-  // import), written straight from them.
-  bool recordAdded(std::string_view command, std::int64_t time, int first,
-                   std::span<const std::string_view> lines, std::string* error = nullptr);
-
   // Every entry on disk, oldest first; none when there is no history.
   // False with `error` set when the file exists but cannot be read.
   bool read(std::vector<HistoryEntry>& entries, std::string* error = nullptr) const;

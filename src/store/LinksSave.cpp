@@ -69,51 +69,23 @@ bool WriteAll(FileCalls& calls, int fd, std::string_view bytes) {
   return true;
 }
 
-// The lines of a save: FavList, or views of lines held elsewhere (some of
-// them in `source`, the bytes they were read from).
-struct SaveLines {
-  const LineList* list = nullptr;
-  std::span<const std::string_view> views;
-  std::string_view source;
-  size_t size() const { return list ? static_cast<size_t>(list->count()) : views.size(); }
-  std::string_view operator[](size_t i) const {
-    return list ? std::string_view((*list)[static_cast<int>(i)]) : views[i];
-  }
-};
-
-// Where the run of views from views[i] on that lie end to end in memory,
-// each followed by a line feed (or, with `anyEnd`, by any line end), ends:
-// the end of the last one of them.
-const char* EndOfRun(std::span<const std::string_view> views, size_t& i, bool anyEnd) {
-  const char* end = views[i].data() + views[i].size();
-  // The pointers first: only the bytes between two views are read.
-  while (i + 1 < views.size()) {
-    const char* next = views[i + 1].data();
-    const bool joined = (next == end + 1 && *end == '\n') ||
-                        (anyEnd && ((next == end + 1 && *end == '\r') ||
-                                    (next == end + 2 && end[0] == '\r' && end[1] == '\n')));
-    if (!joined) break;
-    ++i;
-    end = views[i].data() + views[i].size();
+// Where the run of lines from line i on that lie end to end in memory,
+// each followed by a line feed, ends: the end of the last one of them. The
+// lines of a file as read lie so, in the bytes read.
+const char* EndOfRun(const LineList& lines, int& i) {
+  std::string_view line = lines[i];
+  const char* end = line.data() + line.size();
+  // The pointers first: only the bytes between two lines are read.
+  while (i + 1 < lines.count()) {
+    const char* next = lines[i + 1].data();
+    if (next != end + 1 || *end != '\n') break;
+    line = lines[++i];
+    end = line.data() + line.size();
   }
   return end;
 }
 
-// The end of a line that ends at `end`: the CR or CR LF it had where it lies
-// in `source`, else LF.
-void AppendLineEnd(std::string& chunk, const char* end, std::string_view source) {
-  const auto at = reinterpret_cast<std::uintptr_t>(end);
-  const auto begin = reinterpret_cast<std::uintptr_t>(source.data());
-  const size_t offset = static_cast<size_t>(at - begin);
-  if (at >= begin && offset < source.size() && source[offset] == '\r') {
-    chunk += '\r';
-    if (offset + 1 < source.size() && source[offset + 1] == '\n') chunk += '\n';
-    return;
-  }
-  chunk += '\n';
-}
-
-bool WriteLines(FileCalls& calls, int fd, const SaveLines& lines, bool withBom, off_t* length) {
+bool WriteLines(FileCalls& calls, int fd, const LineList& lines, bool withBom, off_t* length) {
   std::string chunk;
   chunk.reserve(kWriteChunk + 4096);
   if (withBom) chunk += kBom;
@@ -126,29 +98,23 @@ bool WriteLines(FileCalls& calls, int fd, const SaveLines& lines, bool withBom, 
   };
   // Only a file read with CR line ends has lines whose end must be looked
   // up; any other is written with LF after every line.
-  const LineStore* ends = lines.list && lines.list->store().keepsLineEnds() ? &lines.list->store() : nullptr;
-  const bool keepViewEnds = !lines.source.empty();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!lines.list) {
-      // Lines still where the file was read into are written from there
-      // as they lie, a stretch at a time, rather than copied line by line.
-      const char* start = lines.views[i].data();
-      const char* end = EndOfRun(lines.views, i, keepViewEnds);
-      if (static_cast<size_t>(end - start) >= kDirectRun) {
-        if (!flush() || !WriteAll(calls, fd, std::string_view(start, static_cast<size_t>(end - start))))
-          return false;
-        total += end - start;
-      } else {
-        chunk.append(start, end);
-      }
-      AppendLineEnd(chunk, end, lines.source);
-    } else if (ends) {
-      chunk += lines[i];
-      chunk += ends->lineEnd(lines.list->ids()[i]);
+  const LineStore* ends = lines.store().keepsLineEnds() ? &lines.store() : nullptr;
+  for (int i = 0; i < lines.count(); ++i) {
+    // Lines still where the file was read into are written from there as
+    // they lie, a stretch at a time, rather than copied line by line.
+    const char* start = lines[i].data();
+    const char* end = EndOfRun(lines, i);
+    if (static_cast<size_t>(end - start) >= kDirectRun) {
+      if (!flush() || !WriteAll(calls, fd, std::string_view(start, static_cast<size_t>(end - start))))
+        return false;
+      total += end - start;
     } else {
-      chunk += lines[i];
-      chunk += '\n';
+      chunk.append(start, end);
     }
+    if (ends)
+      chunk += ends->lineEnd(lines.ids()[static_cast<size_t>(i)]);
+    else
+      chunk += '\n';
     if (chunk.size() >= kWriteChunk && !flush()) return false;
   }
   if (!flush()) return false;
@@ -220,7 +186,7 @@ bool InOurGroups(gid_t group) {
 // Everything one save needs to know.
 struct SaveJob {
   FileCalls& calls;
-  SaveLines lines;
+  const LineList& lines;
   bool withBom = false;
   const FileStamp* expected = nullptr;
   std::string target;
@@ -516,8 +482,8 @@ std::string LinksTarget(const std::string& path) {
   return ResolveTarget(path, &target, &status, &exists, &error) ? target : path;
 }
 
-namespace {
-SaveResult Save(const std::string& path, const SaveLines& lines, bool withBom, const SaveOptions& options) {
+SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool withBom,
+                          const SaveOptions& options) {
   using Outcome = Attempt::Outcome;
   SaveJob job{options.calls ? *options.calls : SystemFileCalls(),
               lines,
@@ -575,17 +541,6 @@ SaveResult Save(const std::string& path, const SaveLines& lines, bool withBom, c
   saved.stamp = attempt.stamp;
   saved.inPlace = inPlace;
   return saved;
-}
-}  // namespace
-
-SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool withBom,
-                          const SaveOptions& options) {
-  return Save(path, SaveLines{&lines, {}, {}}, withBom, options);
-}
-
-SaveResult WriteLinksFile(const std::string& path, std::span<const std::string_view> lines, bool withBom,
-                          const SaveOptions& options) {
-  return Save(path, SaveLines{nullptr, lines, options.source}, withBom, options);
 }
 
 namespace {

@@ -11,7 +11,6 @@
 #include <sys/types.h>
 
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -58,9 +57,6 @@ struct SaveOptions {
   // and the file is then written over: a backup that is the old file under
   // a second name must become a copy of its own before that.
   std::function<void(SaveReplaces)> beforeReplace;
-  // The bytes that line views were read from (the span form below): a line
-  // lying in them is written with the line end it had there.
-  std::string_view source;
 };
 
 struct SaveResult {
@@ -95,10 +91,6 @@ struct SaveResult {
 // exception is a failed sync of the folder after the rename: the new text is
 // then in place but may not survive a power cut, reported as a failure.
 SaveResult WriteLinksFile(const std::string& path, const LineList& lines, bool withBom,
-                          const SaveOptions& options = {});
-// The same for lines held elsewhere (the command line's import writes the
-// lines it read as views of the file's bytes, then its own).
-SaveResult WriteLinksFile(const std::string& path, std::span<const std::string_view> lines, bool withBom,
                           const SaveOptions& options = {});
 
 // Whether a file of this mode and owner may be written by us, judged by its

@@ -230,12 +230,9 @@ class CandidateReader {
   ImportCandidates candidates_;
 };
 
-// The candidates not marked as found, as the import's result, each handed
-// to `keep` by its index; the found ones, with their repeats, are already
-// there.
-template <class Keep>
-ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<bool>& found,
-                         const Keep& keep) {
+// The candidates not marked as found, their lines copied, as the import's
+// result; the found ones, with their repeats, are already there.
+ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<bool>& found) {
   ImportResult result;
   result.skipped = candidates.skipped();
   for (size_t i = 0; i < candidates.size(); ++i) {
@@ -245,19 +242,10 @@ ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<b
       continue;
     }
     result.skipped[static_cast<size_t>(ImportSkip::RepeatedInFile)] += repeats;
-    keep(i);
+    result.lines.push_back(candidates.line(i));
     ++result.added;
     result.addedBytes += candidates.line(i).size() + 1;
   }
-  return result;
-}
-
-// The same with the new lines copied into the result.
-ImportResult KeepUnfound(const ImportCandidates& candidates, const std::vector<bool>& found) {
-  std::vector<std::string> lines;
-  ImportResult result =
-      KeepUnfound(candidates, found, [&](size_t i) { lines.push_back(candidates.line(i)); });
-  result.lines = std::move(lines);
   return result;
 }
 
@@ -312,60 +300,43 @@ ImportCandidates ReadImportCandidates(std::string_view html, std::time_t now, si
   return reader.take(markup);
 }
 
-ReadLinePaths::ReadLinePaths(std::span<const std::string_view> lines) : lines_(lines) {
-  hashes_.resize(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
+LinePaths::LinePaths(const LineList& lines) : version_(lines.version()) {
+  hashes_.resize(static_cast<size_t>(lines.count()));
+  for (int i = 0; i < lines.count(); ++i) {
     const std::string_view path = PathField(lines[i]);
     if (IsAsciiText(path)) {
-      hashes_[i] = HashBytes<true>(path);
+      hashes_[static_cast<size_t>(i)] = HashBytes<true>(path);
     } else {
       wide_.emplace_back(i, ToUpperUtf8(path));
-      hashes_[i] = HashBytes<false>(wide_.back().second);
+      hashes_[static_cast<size_t>(i)] = HashBytes<false>(wide_.back().second);
     }
   }
 }
 
-std::vector<bool> ReadLinePaths::foundAmong(const ImportCandidates& candidates) const {
+ImportResult KeepNewCandidates(const ImportCandidates& candidates, const LineList& lines,
+                               const LinePaths* hashed) {
   std::vector<bool> found(candidates.size());
+  if (candidates.size() == 0) return KeepUnfound(candidates, found);
+  std::optional<LinePaths> own;
+  if (!hashed || !hashed->isFor(lines)) hashed = &own.emplace(lines);
   size_t nextWide = 0;
-  for (size_t i = 0; i < lines_.size(); ++i) {
+  for (int i = 0; i < lines.count(); ++i) {
     const std::string* wide = nullptr;
-    if (nextWide < wide_.size() && wide_[nextWide].first == i) wide = &wide_[nextWide++].second;
+    if (nextWide < hashed->wide_.size() && hashed->wide_[nextWide].first == i)
+      wide = &hashed->wide_[nextWide++].second;
     // The line itself is looked at only when a candidate's hash matches:
     // most paths are told apart by their hash alone.
-    const int candidate = candidates.find(hashes_[i], [this, i, wide](std::string_view upper) {
-      return wide ? *wide == upper : EqualsFoldedAscii(PathField(lines_[i]), upper);
-    });
+    const int candidate =
+        candidates.find(hashed->hashes_[static_cast<size_t>(i)], [&](std::string_view upper) {
+          return wide ? *wide == upper : EqualsFoldedAscii(PathField(lines[i]), upper);
+        });
     if (candidate >= 0) found[static_cast<size_t>(candidate)] = true;
   }
-  return found;
-}
-
-ImportResult KeepNewCandidates(const ImportCandidates& candidates, const LineList& FavList) {
-  // The window's list has its own index of upper-cased paths.
-  std::vector<bool> found(candidates.size());
-  for (size_t i = 0; i < candidates.size(); ++i)
-    found[i] = FavList.lastIndexOfField(0, candidates.upperPath(i)) >= 0;
   return KeepUnfound(candidates, found);
 }
 
-ImportResult KeepNewCandidates(const ImportCandidates& candidates, const ReadLinePaths& paths) {
-  return KeepUnfound(candidates, paths.foundAmong(candidates));
-}
-
-ImportResult KeepNewCandidates(const ImportCandidates& candidates, const ReadLinePaths& paths,
-                               std::vector<std::string_view>& lines) {
-  return KeepUnfound(candidates, paths.foundAmong(candidates),
-                     [&](size_t i) { lines.push_back(candidates.line(i)); });
-}
-
-ImportResult ImportBookmarkHtml(std::string_view html, const LineList& FavList, std::time_t now) {
-  return KeepNewCandidates(ReadImportCandidates(html, now), FavList);
-}
-
-ImportResult ImportBookmarkHtml(std::string_view html, std::span<const std::string_view> lines,
-                                std::time_t now) {
-  return KeepNewCandidates(ReadImportCandidates(html, now), ReadLinePaths(lines));
+ImportResult ImportBookmarkHtml(std::string_view html, const LineList& lines, std::time_t now) {
+  return KeepNewCandidates(ReadImportCandidates(html, now), lines);
 }
 
 std::string ImportSummary(const ImportResult& result) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/LineList.h"
@@ -54,16 +55,13 @@ struct ImportResult {
 //   folder bookmark, stays a folder bookmark.
 // - Count "0"; DateA from ADD_DATE and DateM from LAST_MODIFIED (else
 //   ADD_DATE), as local date text; a missing or absurd date gives `now`.
-// An address that is the Path of a FavList line, compared with full Unicode
-// upper-casing as FindFavByPath does, is not added, nor is the second of two
-// equal addresses in the file. FavList's paths are hashed once: the cost is
-// one pass over the file plus one over FavList's cached upper-case forms.
-ImportResult ImportBookmarkHtml(std::string_view html, const LineList& FavList, std::time_t now);
-// The same against lines as read from links.txt, without upper-cased forms
-// made beforehand: an ASCII path is upper-cased while it is hashed and
-// compared, any other once.
-ImportResult ImportBookmarkHtml(std::string_view html, std::span<const std::string_view> lines,
-                                std::time_t now);
+// An address that is the Path of a line of `lines`, compared with full
+// Unicode upper-casing as FindFavByPath does, is not added, nor is the second
+// of two equal addresses in the file. The lines' paths are hashed once (an
+// ASCII path upper-cased as it is hashed, any other once), whether or not
+// their store keeps upper-cased forms: the cost is one pass over the file
+// plus one over the lines.
+ImportResult ImportBookmarkHtml(std::string_view html, const LineList& lines, std::time_t now);
 
 // The same in two halves, for a caller that reads the bookmark file while
 // it reads links.txt: the file's links as candidate lines, then those whose
@@ -136,27 +134,28 @@ size_t UpperPathHash(std::string_view upperPath);
 ImportCandidates ReadImportCandidates(std::string_view html, std::time_t now,
                                       std::size_t mostBytes = SIZE_MAX);
 
-// The paths of lines as read from links.txt, hashed as if upper-cased (an
-// ASCII path is upper-cased as it is hashed and compared, any other once),
-// ready to be looked up among the candidates.
-class ReadLinePaths {
+// The paths of `lines` hashed as if upper-cased (an ASCII path is
+// upper-cased as it is hashed and compared, any other once), ready to be
+// looked up among candidates: made on a second thread while the bookmark
+// file is read, they are ready when the candidates are.
+class LinePaths {
  public:
-  explicit ReadLinePaths(std::span<const std::string_view> lines);
-  // Which candidates one of these paths names.
-  std::vector<bool> foundAmong(const ImportCandidates& candidates) const;
+  explicit LinePaths(const LineList& lines);
+  // Whether they are the paths of `lines` as they are now.
+  bool isFor(const LineList& lines) const { return lines.version() == version_; }
 
  private:
-  std::span<const std::string_view> lines_;
+  friend ImportResult KeepNewCandidates(const ImportCandidates&, const LineList&, const LinePaths*);
+  std::uint64_t version_;
   std::vector<size_t> hashes_;
-  std::vector<std::pair<size_t, std::string>> wide_;  // (line, upper-cased path) of the others, by line
+  std::vector<std::pair<int, std::string>> wide_;  // (line, upper-cased path) of the others, by line
 };
 
-ImportResult KeepNewCandidates(const ImportCandidates& candidates, const LineList& FavList);
-ImportResult KeepNewCandidates(const ImportCandidates& candidates, const ReadLinePaths& paths);
-// The same with the new lines appended to `lines` as views of the
-// candidates' own, which must outlive them (the result holds no lines).
-ImportResult KeepNewCandidates(const ImportCandidates& candidates, const ReadLinePaths& paths,
-                               std::vector<std::string_view>& lines);
+// The candidates whose address `lines` does not hold yet, as
+// ImportBookmarkHtml keeps them; `hashed`, when they are the paths of
+// `lines` as they are, saves hashing them again.
+ImportResult KeepNewCandidates(const ImportCandidates& candidates, const LineList& lines,
+                               const LinePaths* hashed = nullptr);
 
 // One line for the user, such as "Added 12 bookmarks, 3 already there,
 // 2 skipped (1 not a web address or local file, 1 repeated in the file)."

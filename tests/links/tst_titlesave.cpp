@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <ctime>
-#include <deque>
 
 #include "../store/LinksFixtures.h"
 #include "links/TitleSave.h"
@@ -58,14 +57,12 @@ class TestTitleSave : public QObject {
 };
 
 void TestTitleSave::applyTitles() {
-  bool hadBom = false;
-  std::vector<std::string_view> lines = SplitFileLineViews(kLinks, &hadBom);
+  LineList lines = LineList::FromFileBytes(std::string_view(kLinks), nullptr);
   const TitleMap titles = {{"https://a.example/", "Page A"},
                            {"http://a.example/", "Plain A"},
                            {"https://b.example/", "Never used"},
                            {"https://c.example/", ""}};
-  std::deque<std::string> made;
-  QCOMPARE(ApplyTitles(lines, titles, "24.03.01 12:00:00", made), 3);
+  QCOMPARE(ApplyTitles(lines, titles, "24.03.01 12:00:00"), 3);
   QCOMPARE(std::string(lines[0]),
            std::string("https://a.example/^tag1 Page A^2^24.01.01 10:00:00^24.03.01 12:00:00"));
   QCOMPARE(std::string(lines[1]),

@@ -133,8 +133,8 @@ class TestLinksSave : public QObject {
   void saveThroughSymlink_data();
   void saveThroughSymlink();
   void killDuringSaveLeavesOneWholeVersion();
-  void viewsSavedAsTheyRead_data();
-  void viewsSavedAsTheyRead();
+  void linesSavedAsTheyRead_data();
+  void linesSavedAsTheyRead();
   void listKeepsLineEnds_data();
   void listKeepsLineEnds();
   void cutShortRewrite_data();
@@ -281,7 +281,7 @@ void TestLinksSave::permitsWriting() {
   QCOMPARE(PermitsWriting(static_cast<mode_t>(mode), owner, group), writable);
 }
 
-void TestLinksSave::viewsSavedAsTheyRead_data() {
+void TestLinksSave::linesSavedAsTheyRead_data() {
   QTest::addColumn<QByteArray>("read");  // the bytes the views are taken of, split at line ends
   QTest::addColumn<bool>("withBom");
   QByteArray many;
@@ -296,36 +296,37 @@ void TestLinksSave::viewsSavedAsTheyRead_data() {
   QTest::newRow("megabytes of lone CRs") << QByteArray(many).replace("\n", "\r") << false;
 }
 
-// Views of lines as read (the import saves those, with new lines after
-// them) give the file the lines as they were read, each with its own line
-// end, whether they lie end to end in memory or not, wherever a line from
-// elsewhere (ended by a line feed) comes between. Without the bytes they
-// were read from, every line ends in a line feed.
-void TestLinksSave::viewsSavedAsTheyRead() {
+// Lines as read (an import saves those, with new lines after them) give the
+// file the lines as they were read, each with its own line end, whether they
+// are written as they lie in the bytes read or one by one, wherever a line
+// from elsewhere (ended by a line feed) comes between.
+void TestLinksSave::linesSavedAsTheyRead() {
   QFETCH(QByteArray, read);
   QFETCH(bool, withBom);
   const std::string bytes = Bytes(read);
-  std::vector<std::string_view> views = SplitFileLineViews(bytes, nullptr);
-  const std::string elsewhere = "https://new.example/^n";
-  for (size_t at : {views.size(), views.size() / 2, size_t{1}, size_t{0}})
-    views.insert(views.begin() + static_cast<std::ptrdiff_t>(std::min(at, views.size())), elsewhere);
-  const auto endOf = [&bytes, &elsewhere](std::string_view line) -> std::string_view {
-    if (line.data() == elsewhere.data()) return "\n";
-    const auto at = static_cast<size_t>(line.data() - bytes.data());
-    if (at + line.size() >= bytes.size()) return "\n";
-    const std::string_view rest = std::string_view(bytes).substr(at + line.size());
-    return rest.starts_with("\r\n") ? "\r\n" : rest.starts_with('\r') ? "\r" : "\n";
-  };
-  for (const bool withSource : {false, true}) {
-    QTemporaryDir dir;
-    const std::string path = PathIn(dir, "links.txt");
-    std::string expected = withBom ? "\xEF\xBB\xBF" : "";
-    for (const std::string_view line : views) (expected += line) += withSource ? endOf(line) : "\n";
-    SaveOptions options;
-    if (withSource) options.source = bytes;
-    QVERIFY(WriteLinksFile(path, views, withBom, options).ok());
-    QVERIFY2(ReadBytes(path) == expected, withSource ? "with the bytes read" : "without them");
+  LineList list = LineList::FromFileBytes(std::string_view(bytes), nullptr);
+  const int fileLines = list.count();
+  const LineId elsewhere = list.addToStore("https://new.example/^n");
+  LineIds& ids = list.idsForChange();
+  for (size_t at : {ids.size(), ids.size() / 2, size_t{1}, size_t{0}})
+    ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(std::min(at, ids.size())), elsewhere);
+  // Each line's end as the bytes read have it.
+  std::vector<std::string_view> ends;
+  ForEachLineOf(bytes, [&](std::string_view line) {
+    const size_t after = static_cast<size_t>(line.data() - bytes.data()) + line.size();
+    const std::string_view rest = std::string_view(bytes).substr(after);
+    ends.push_back(rest.starts_with("\r\n") ? "\r\n" : rest.starts_with('\r') ? "\r" : "\n");
+  });
+  QCOMPARE(static_cast<int>(ends.size()), fileLines);
+  QTemporaryDir dir;
+  const std::string path = PathIn(dir, "links.txt");
+  std::string expected = withBom ? "\xEF\xBB\xBF" : "";
+  for (int i = 0; i < list.count(); ++i) {
+    const LineId id = list.ids()[static_cast<size_t>(i)];
+    (expected += list[i]) += id == elsewhere ? std::string_view("\n") : ends[id];
   }
+  QVERIFY(WriteLinksFile(path, list, withBom).ok());
+  QVERIFY(ReadBytes(path) == expected);
 }
 
 void TestLinksSave::listKeepsLineEnds_data() {

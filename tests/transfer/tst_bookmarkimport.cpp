@@ -292,12 +292,10 @@ void TestBookmarkImport::skipsAndCounts() {
   QCOMPARE(Lines(result), lines);
   QCOMPARE(QByteArray::fromStdString(ImportSummary(result)), summary);
 
-  // The same against the lines as read from the file, without their
-  // upper-cased forms.
-  std::vector<std::string_view> views;
-  for (const QByteArray& line : existing)
-    views.emplace_back(line.constData(), static_cast<size_t>(line.size()));
-  const ImportResult fromFile = ImportBookmarkHtml(Bytes(html), views, kNow);
+  // The same against the lines as read from links.txt, whose store keeps
+  // their upper-cased forms as the read made them.
+  const ImportResult fromFile =
+      ImportBookmarkHtml(Bytes(html), LineList::FromFileBytes(Bytes(existing.join('\n')), nullptr), kNow);
   QCOMPARE(Lines(fromFile), lines);
   QCOMPARE(QByteArray::fromStdString(ImportSummary(fromFile)), summary);
 }
@@ -618,8 +616,10 @@ void TestBookmarkImport::foundWhateverTheLength() {
       "http://example/stra\xc3\x9f"
       "e-\xc3\xa4^x");
   existing.append(lines.back());
-  const std::vector<std::string_view> views(lines.begin(), lines.end());
-  for (const ImportResult& result : {ImportBookmarkHtml(Bytes(Doc(links)), views, kNow),
+  std::string read;
+  for (const std::string& line : lines) (read += line) += '\n';
+  const LineList fromFile = LineList::FromFileBytes(std::string_view(read), nullptr);
+  for (const ImportResult& result : {ImportBookmarkHtml(Bytes(Doc(links)), fromFile, kNow),
                                      ImportBookmarkHtml(Bytes(Doc(links)), existing, kNow)}) {
     QCOMPARE(result.added, 0);
     QCOMPARE(result.alreadyThere, static_cast<int>(lines.size()));

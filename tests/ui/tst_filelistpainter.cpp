@@ -52,7 +52,9 @@ class TestFileListPainter : public QObject {
 };
 
 void TestFileListPainter::init() {
-  state = AppState();
+  // A fresh state for each test.
+  std::destroy_at(&state);
+  std::construct_at(&state);
   state.settings = DistinctColors();
   // Off the grey line, where the edge of white text on the dark background
   // could take its shade.

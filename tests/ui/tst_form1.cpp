@@ -386,8 +386,9 @@ void TestForm1::unreadableFileIsNeverSavedOver() {
 void TestForm1::failedSaveIsReported() {
   start();
   TForm1& f = *form_;
-  f.state.Links.path = dir_->filePath(QStringLiteral("missing/links.txt")).toStdString();
-  f.state.Links.stamp = StampOf(f.state.Links.path);
+  LineList lines = f.state.FavList;
+  f.state.Links = LinksDocument(dir_->filePath(QStringLiteral("missing/links.txt")).toStdString());
+  f.state.FavList = std::move(lines);
   f.state.FavList.append("https://new.example/^tag1^0^23.04.01 10:00:00^23.04.01 10:00:00");
   f.MemoTag->setPlainText(QStringLiteral("kept"));
   QVERIFY(!SaveLinks(f));

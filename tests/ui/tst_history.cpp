@@ -92,7 +92,7 @@ QByteArray TestHistory::settle() {
 
 std::vector<HistoryEntry> TestHistory::history() {
   std::vector<HistoryEntry> entries;
-  f().state.Links.history.read(entries);
+  f().state.Links.history().read(entries);
   return entries;
 }
 

@@ -249,7 +249,7 @@ void TestLinksOps::reloadKeepsSearchAndSelection() {
   }
   SyncWithDisk(f);
 
-  QCOMPARE(f.state.Links.reloads, 1);
+  QCOMPARE(f.state.Links.reloads(), 1);
   QCOMPARE(f.state.FavList.count(), int(lines.size()));
   QCOMPARE(f.MemoSearch->toPlainText(), search);
   for (int row = 0; row < f.state.ViewList.count(); ++row)
@@ -282,25 +282,25 @@ void TestLinksOps::watchedChangesReloadOnceAndOwnSavesNever() {
     WriteInPlace(linksPath(), Text(lines));
   }
   QVERIFY(settled.wait(5000));
-  QCOMPARE(f.state.Links.reloads, 1);
+  QCOMPARE(f.state.Links.reloads(), 1);
   QCOMPARE(f.state.FavList.count(), int(lines.size()));
 
   // Our own save is not taken for someone else's.
   f.state.FavList.append(Line("https://mine.example/", "news", 24));
   QVERIFY(SaveLinks(f));
   QVERIFY(settled.wait(5000));
-  QCOMPARE(f.state.Links.reloads, 1);
+  QCOMPARE(f.state.Links.reloads(), 1);
   QCOMPARE(f.state.FavList.count(), int(lines.size()) + 1);
 
   // A replaced file is still followed, and so is the file that replaced it.
   lines.push_back(Line("https://renamed.example/", "news", 25));
   ReplaceByRename(linksPath(), Text(lines));
   QVERIFY(settled.wait(5000));
-  QCOMPARE(f.state.Links.reloads, 2);
+  QCOMPARE(f.state.Links.reloads(), 2);
   lines.push_back(Line("https://appended.example/", "news", 26));
   WriteInPlace(linksPath(), Text(lines));
   QVERIFY(settled.wait(5000));
-  QCOMPARE(f.state.Links.reloads, 3);
+  QCOMPARE(f.state.Links.reloads(), 3);
   QVERIFY(Contains(f.state.FavList, lines.back()));
 }
 
@@ -309,12 +309,12 @@ void TestLinksOps::repairedFileIsReadAgain() {
   start();
   TForm1& f = *form_;
   QCOMPARE(fake_->prompts.messages.size(), size_t(1));
-  QVERIFY(f.state.Links.unreadable);
+  QVERIFY(f.state.Links.unreadable());
 
   QVERIFY(QDir(dir_->path()).rmdir(QStringLiteral("links.txt")));
   WriteInPlace(linksPath(), Text(Bookmarks()));
   SyncWithDisk(f);
-  QVERIFY(!f.state.Links.unreadable);
+  QVERIFY(!f.state.Links.unreadable());
   QCOMPARE(f.state.FavList.count(), 10);
   f.state.FavList.append(Line("https://mine.example/", "news", 24));
   QVERIFY(SaveLinks(f));

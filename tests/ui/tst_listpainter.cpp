@@ -62,7 +62,9 @@ class TestListPainter : public QObject {
 };
 
 void TestListPainter::init() {
-  state = AppState();
+  // A fresh state for each test.
+  std::destroy_at(&state);
+  std::construct_at(&state);
   state.settings = DistinctColors();
   state.metrics = TestMetrics();
   state.SelectedFav = -1;

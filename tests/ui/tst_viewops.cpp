@@ -216,7 +216,6 @@ void TestViewOps::editedLineSortedBesideItsSave() {
   SelectViewRow(f, 12);
   const std::string edited(SplitFavFields(f.state.FavList[f.state.SelectedFav])[0]);
   QVERIFY(SetFavTag(f, "a"));
-  QVERIFY(!f.state.SortedAhead);
   // The line now leads the tag order, and stays selected.
   QCOMPARE(std::string(SplitFavFields(f.state.ViewList[0])[0]), edited);
   QCOMPARE(f.state.FavList[f.state.SelectedFav], f.state.ViewList[0]);
@@ -225,8 +224,8 @@ void TestViewOps::editedLineSortedBesideItsSave() {
   QVERIFY(file.readAll().contains(QByteArray::fromStdString(edited + "^a^")));
 }
 
-// An order sorted ahead is taken only by a refresh of the same lines by the
-// same key; otherwise the list is sorted afresh.
+// An order sorted beside a save is taken only by a refresh of the same
+// lines by the same key; otherwise the list is sorted afresh.
 void TestViewOps::orderSortedAheadIsForItsListAndKey_data() {
   QTest::addColumn<bool>("lineReplaced");
   QTest::addColumn<bool>("keyChanged");
@@ -243,14 +242,16 @@ void TestViewOps::orderSortedAheadIsForItsListAndKey() {
   f.listHelper = std::make_unique<HelperThread>();
   QTest::mouseClick(f.PanelCompareFavTag, Qt::LeftButton);
   f.state.FavList.replace(3, Line("https://zz.example/", "b", 3));
-  RunBesideNextSort(f, [] {});
-  QVERIFY(f.state.SortedAhead);
+  const std::optional<SortBeside> sort = NextSort(f);
+  QVERIFY(sort);
+  std::optional<LineIds> ids = sort->sort(f.state.FavList);
+  QVERIFY(ids);
+  SortedLines sorted{f.state.FavList.version(), sort->key, std::move(*ids)};
   if (lineReplaced) f.state.FavList.replace(15, Line("https://aa.example/", "a", 15));
   if (keyChanged) f.state.SortBy = "path";
   LineList expected = f.state.FavList;
   QVERIFY(SortFavList(expected, f.state.SortBy, f.state.random));
-  RefreshView(f);
-  QVERIFY(!f.state.SortedAhead);
+  RefreshView(f, std::move(sorted));
   QCOMPARE(f.state.FavList.count(), expected.count());
   for (int i = 0; i < expected.count(); ++i) QCOMPARE(f.state.FavList[i], expected[i]);
 }

@@ -42,8 +42,8 @@ void RunStartSequence(TForm1& form) {
   form.PanelPopup->hide();
   form.state.random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
   // Said after the window is up, so the user sees which file it is about.
-  if (form.state.Links.unreadable)
-    form.desktop.prompts->message(form.state.Links.readError +
+  if (form.state.Links.unreadable())
+    form.desktop.prompts->message(form.state.Links.readError() +
                                   ". The file is left as it is, and nothing is saved over it; Tagvane "
                                   "reads it again as soon as it changes.");
 }

@@ -18,7 +18,7 @@
 #include "links/DeadLinks.h"
 #include "links/LinkTargets.h"
 #include "links/TitleSave.h"
-#include "store/LinksFile.h"
+#include "store/LinksDocument.h"
 #include "transfer/DateText.h"
 
 namespace {
@@ -124,27 +124,29 @@ bool Fetch(LinkTask task, FetchLimits limits, const std::vector<std::string>& ad
 }
 
 struct PlanLines {
-  LinksBytes read;
-  std::vector<std::string_view> lines;
+  LinksDocument links;
+  std::vector<std::string_view> lines;  // views of links.lines
 };
 
 // links.txt's lines; false, with the reason on `err`, when it cannot be
 // read. `nothing` says what is not done ("nothing checked").
 bool ReadPlanLines(const std::string& linksPath, PlanLines& plan, std::ostream& err,
                    const std::string& nothing) {
-  plan.read = ReadLinksBytes(linksPath);
-  switch (plan.read.status) {
-    case LinksReadResult::Status::Missing:
+  plan.links = LinksDocument(linksPath);
+  plan.links.searchForms = SearchForms::None;
+  switch (plan.links.read()) {
+    case LinksDocument::ReadStatus::Missing:
       err << char(std::toupper(nothing[0])) << nothing.substr(1) << ": " << linksPath << " does not exist.\n";
       return false;
-    case LinksReadResult::Status::Unreadable:
-      err << plan.read.error << "; " << nothing << ".\n";
+    case LinksDocument::ReadStatus::Unreadable:
+      err << plan.links.readError() << "; " << nothing << ".\n";
       return false;
-    case LinksReadResult::Status::Loaded:
+    case LinksDocument::ReadStatus::Loaded:
       break;
   }
-  bool hadBom = false;
-  plan.lines = SplitFileLineViews(std::string_view(plan.read.bytes.data(), plan.read.bytes.size()), &hadBom);
+  const LineList& lines = plan.links.lines;
+  plan.lines.reserve(static_cast<size_t>(lines.count()));
+  for (int i = 0; i < lines.count(); ++i) plan.lines.push_back(lines[i]);
   return true;
 }
 

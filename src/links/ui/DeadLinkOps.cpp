@@ -10,7 +10,7 @@
 
 DeadLinkView DeadLinkLines(const TForm1& form, const std::string& text) {
   DeadLinkView view;
-  const std::string path = DeadLinksPathFor(form.state.Links.path);
+  const std::string path = DeadLinksPathFor(form.state.Links.path());
   std::vector<DeadLink> links;
   std::string error;
   if (!ReadDeadLinks(path, links, error)) {

@@ -42,7 +42,7 @@ void StoreTitles(TForm1& form, const TitleRun& run, bool stopped) {
   }
   const AppState& state = form.state;
   if (const std::string refused = LinksGrowthError(
-          state.Links.path, static_cast<std::size_t>(std::max<std::int64_t>(state.Links.stamp.size, 0)),
+          state.Links.path(), static_cast<std::size_t>(std::max<std::int64_t>(state.Links.stamp().size, 0)),
           grown, LinksGrowthLimit());
       grown > 0 && !refused.empty()) {
     const std::string said = "No title saved: " + refused;

@@ -16,7 +16,7 @@ void Notice(TForm1& form, const std::string& text) { DrawNotice(form, form.Image
 
 bool ReadHistory(TForm1& form, std::vector<HistoryEntry>& entries) {
   std::string error;
-  if (form.state.Links.history.read(entries, &error)) return true;
+  if (form.state.Links.history().read(entries, &error)) return true;
   Notice(form, error);
   return false;
 }

@@ -9,6 +9,7 @@
 
 #include "app/ui/Form1.h"
 #include "platform/qt/QtText.h"
+#include "store/LinksDocument.h"
 #include "store/LinksFile.h"
 #include "store/LinksFileLock.h"
 #include "store/LinksSave.h"
@@ -78,12 +79,13 @@ void RemapViewList(AppState& state) {
   state.ViewList = state.FavList.withIds(std::move(kept));
 }
 
-void RestoreView(TForm1& form, const ViewKeep& keep) {
+// `sorted`: FavList's order as a save sorted it beside its write.
+void RestoreView(TForm1& form, const ViewKeep& keep, std::optional<SortedLines> sorted = std::nullopt) {
   AppState& state = form.state;
   RemapViewList(state);
   const int line = keep.hadSelection ? state.FavList.lastIndexOf(keep.selected) : -1;
   state.SelectedFav = line;
-  RefreshView(form);
+  RefreshView(form, std::move(sorted));
   if (keep.hadSelection && line < 0) {
     // The selected bookmark is gone: select none, so that a change meant
     // for it is not applied to whichever line took its place.
@@ -110,26 +112,16 @@ void RestoreView(TForm1& form, const ViewKeep& keep) {
 // was last saved, and the next change writes it again) or cannot be read
 // (told over the list, and tried again at the next change).
 bool ReadFresh(TForm1& form) {
-  AppState& state = form.state;
-  LinksFile& links = state.Links;
-  LinksReadResult read = ReadLinksFile(links.path);
-  links.stamp = read.stamp;
-  switch (read.status) {
-    case LinksReadResult::Status::Missing:
-      links.unreadable = false;
+  LinksDocument& links = form.state.Links;
+  switch (links.read()) {
+    case LinksDocument::ReadStatus::Missing:
       return false;
-    case LinksReadResult::Status::Unreadable:
-      links.unreadable = true;
-      links.readError = read.error;
-      DrawNotice(form, form.ImageSearch, read.error);
+    case LinksDocument::ReadStatus::Unreadable:
+      DrawNotice(form, form.ImageSearch, links.readError());
       return false;
-    case LinksReadResult::Status::Loaded:
+    case LinksDocument::ReadStatus::Loaded:
       break;
   }
-  links.unreadable = false;
-  links.hadBom = read.hadBom;
-  state.FavList = std::move(read.lines);
-  ++links.reloads;
   return true;
 }
 
@@ -147,7 +139,7 @@ void ArmWatcher(TForm1& form) {
   QFileSystemWatcher* watcher = form.LinksWatcher;
   const QStringList watched = watcher->files() + watcher->directories();
   if (!watched.isEmpty()) watcher->removePaths(watched);
-  const std::string& path = form.state.Links.path;
+  const std::string& path = form.state.Links.path();
   QStringList paths;
   for (const QString& candidate : {PathText(path), QFileInfo(PathText(path)).absolutePath(),
                                    QFileInfo(PathText(LinksTarget(path))).absolutePath()})
@@ -164,7 +156,7 @@ void SettleLinks(TForm1& form) {
   }
   // A rewrite in place still under way would be read half done: read it
   // once it is over.
-  const LinksFileLock reading = LinksFileLock::Take(form.state.Links.path, 0, LinksFileLock::Mode::Shared);
+  const LinksFileLock reading = LinksFileLock::Take(form.state.Links.path(), 0, LinksFileLock::Mode::Shared);
   if (reading.timedOut()) {
     form.TimerReload->start();
     return;
@@ -193,56 +185,26 @@ void WatchLinks(TForm1& form) {
   ArmWatcher(form);
 }
 
-// Before the first save of each day, the file as it still is goes to
-// backups/. Later saves of the day only compare the day's name. A failure is
-// told once (the text is returned the first time): the save goes ahead
-// all the same.
-std::string BackUpToday(LinksFile& links) {
-  const std::time_t now = links.clock();
-  std::string today = DailyBackupName(now);
-  if (today == links.dailyBackup) return {};
-  links.dailyBackup = std::move(today);
-  const BackupResult backup = MakeDailyBackupOf(links.path, now);
-  if (backup.ok) {
-    links.backupError.clear();
-    return {};
-  }
-  if (backup.error == links.backupError) return {};
-  links.backupError = backup.error;
-  // The copy may be there and only the removal of old ones have failed.
-  return (backup.made.empty() ? "No backup of links.txt was made today: " : "Backing up links.txt: ") +
-         backup.error + ". Saving goes on all the same.";
-}
-
 }  // namespace
 
 void LoadLinks(TForm1& form) {
   AppState& state = form.state;
-  LinksFile& links = state.Links;
-  links.path = state.ProgramDir + "links.txt";
-  links.history = LinksHistory(HistoryPathFor(links.path));
+  LinksDocument& links = state.Links;
+  links = LinksDocument(state.ProgramDir + "links.txt");
   // Saves that were killed before they finished, in this folder or at the
   // target of a link: a rewrite in place is finished, temporary files go.
-  const RecoveryResult tidied = TidyAfterKilledWriters(links.path, kWindowLockWaitMs);
+  const RecoveryResult tidied = TidyAfterKilledWriters(links.path(), kWindowLockWaitMs);
   if (!tidied.error.empty()) form.desktop.prompts->message(tidied.error);
-  LinksReadResult read = ReadLinksFile(links.path);
-  links.stamp = read.stamp;
-  switch (read.status) {
-    case LinksReadResult::Status::Missing:
+  switch (links.read()) {
+    case LinksDocument::ReadStatus::Missing:
       // A first start, or the program copied alone: the starter colours and
       // settings rather than a blank window.
-      links.hadBom = false;
       state.FavList = StarterLinks();
       RefreshView(form);
       break;
-    case LinksReadResult::Status::Unreadable:
-      links.unreadable = true;
-      links.readError = read.error;
+    case LinksDocument::ReadStatus::Unreadable:
       break;
-    case LinksReadResult::Status::Loaded:
-      links.unreadable = false;
-      links.hadBom = read.hadBom;
-      state.FavList = std::move(read.lines);
+    case LinksDocument::ReadStatus::Loaded:
       RefreshView(form);
       break;
   }
@@ -250,17 +212,14 @@ void LoadLinks(TForm1& form) {
 }
 
 void SyncWithDisk(TForm1& form) {
-  const LinksFile& links = form.state.Links;
-  if (links.path.empty()) return;  // not loaded yet
+  const LinksDocument& links = form.state.Links;
+  if (links.path().empty()) return;  // not loaded yet
   // A file that could not be read is tried again each time: it may have
   // been repaired, and nothing else would tell.
-  if (!links.unreadable && StampOf(links.path) == links.stamp) return;
-  ReloadLinks(form);
+  if (links.outdated()) ReloadLinks(form);
 }
 
 namespace {
-
-enum class Written { Saved, ChangedOnDisk, Failed };
 
 // Says why a change was not saved: in a message box when the user made it,
 // over the list when the program did (a capture never waits for a click).
@@ -271,203 +230,166 @@ void TellUnsaved(TForm1& form, ChangedBy by, const std::string& text) {
     DrawNotice(form, form.ImageSearch, text);
 }
 
-std::string BusyText(const LinksFile& links) {
-  return "Not saved: " + links.path +
+std::string BusyText(const LinksDocument& links) {
+  return "Not saved: " + links.path() +
          " is being saved by another program that has not finished. Tagvane now shows the file as it is; "
          "make your change again.";
 }
 
-std::string UnreadableText(const LinksFile& links) {
-  return "Not saved. " + links.readError +
+std::string UnreadableText(const LinksDocument& links) {
+  return "Not saved. " + links.readError() +
          ". Saving now would replace the bookmarks in that file; Tagvane reads it again as soon as it can be read.";
 }
 
-// Writes FavList over links.txt unless the file changed since this run read
-// or wrote it. Every other failure goes to `told`, to be told once
-// links.txt is let go: a message box must not keep other writers waiting.
-Written WriteFavList(TForm1& form, std::vector<std::string>& told) {
-  AppState& state = form.state;
-  LinksFile& links = state.Links;
-  SaveOptions options;
-  options.expected = &links.stamp;
-  std::string backupFailure;
-  SaveResult saved;
-  // The refresh after a save sorts every line again; that sort runs
-  // during the save's writing and waiting for the disk.
-  RunBesideNextSort(form, [&] {
-    backupFailure = BackUpToday(links);
-    saved = WriteLinksFile(links.path, state.FavList, links.hadBom, options);
-  });
-  if (saved.ok()) links.stamp = saved.stamp;
-  if (!backupFailure.empty()) told.push_back(backupFailure);
+std::string ChangingText(const LinksDocument& links) {
+  return "Not saved: " + links.path() +
+         " is being changed by another program all the time. Tagvane now shows the file as it is; make your "
+         "change again.";
+}
+
+// What a save had to say besides its end (a backup or the history that
+// failed; the save itself goes ahead), then why it was not saved, if it
+// was not: told once links.txt is let go, for a message box must not keep
+// other writers waiting.
+std::vector<std::string> SaidOf(const LinksDocument& links, const DocumentSaveResult& saved) {
+  std::vector<std::string> told;
+  if (!saved.backupError.empty())
+    // The copy may be there and only the removal of old ones have failed.
+    told.push_back((saved.backupPartly ? "Backing up links.txt: " : "No backup of links.txt was made today: ") +
+                   saved.backupError + ". Saving goes on all the same.");
   switch (saved.status) {
-    case SaveResult::Status::Saved:
-      return Written::Saved;
-    case SaveResult::Status::ChangedOnDisk:
-      return Written::ChangedOnDisk;
-    case SaveResult::Status::ReadOnly:
-      told.push_back("Not saved: " + links.path +
+    case DocumentSaveResult::Status::ReadOnly:
+      told.push_back("Not saved: " + links.path() +
                      " is read-only, and Tagvane saves nothing over a read-only file. The change lasts until "
                      "Tagvane closes; make the file writable to save changes.");
-      return Written::Failed;
-    case SaveResult::Status::Failed:
-      told.push_back(saved.error);
-      return Written::Failed;
+      break;
+    case DocumentSaveResult::Status::Failed:
+      if (!saved.error.empty()) told.push_back(saved.error);
+      break;
+    default:
+      break;
   }
-  return Written::Failed;
+  return told;
 }
 
-// The history's failures are told once, as the backup's are: the change
-// itself is saved all the same.
-void Record(TForm1& form, const LinksChange& made, const CommitOptions& options,
-            std::vector<std::string>& told) {
-  LinksFile& links = form.state.Links;
-  HistoryEntry entry;
-  entry.id = NewHistoryId();
-  entry.time = links.clock();
-  entry.kind = options.kind;
-  entry.target = options.target;
-  entry.change = made;
-  std::string error;
-  if (links.history.record(entry, &error)) {
-    links.historyError.clear();
-    return;
-  }
-  if (error == links.historyError) return;
-  links.historyError = error;
-  told.push_back(error + ". The change is saved, but Alt+U cannot take it back.");
+// How a save goes for the window: the refresh after it sorts FavList
+// again, and that sort runs during the save's writing and waiting for the
+// disk.
+DocumentCommit WindowSave(TForm1& form) {
+  DocumentCommit options;
+  options.backup = BackupOf::Day;
+  options.sort = NextSort(form);
+  options.lockWaitMs = kWindowLockWaitMs;
+  return options;
 }
-
-// A change meant for lines that another program keeps rewriting is given
-// up after this many tries.
-constexpr int kCommitTries = 5;
 
 }  // namespace
 
 bool SaveLinks(TForm1& form) {
   AppState& state = form.state;
-  LinksFile& links = state.Links;
-  if (links.path.empty()) return false;  // not loaded yet: nothing to save over
-  if (links.unreadable) {
+  LinksDocument& links = state.Links;
+  if (links.path().empty()) return false;  // not loaded yet: nothing to save over
+  if (links.unreadable()) {
     form.desktop.prompts->message(UnreadableText(links));
     return false;
   }
-  LinksFileLock lock = LinksFileLock::Take(links.path, kWindowLockWaitMs);
-  if (lock.timedOut()) {
+  DocumentSaveResult saved = links.save(WindowSave(form));
+  if (saved.status == DocumentSaveResult::Status::Busy) {
     form.desktop.prompts->message(BusyText(links));
     return false;
   }
-  std::vector<std::string> told;
-  const Written written = WriteFavList(form, told);
-  lock.release();
-  for (const std::string& text : told) form.desktop.prompts->message(text);
-  switch (written) {
-    case Written::Saved:
+  for (const std::string& text : SaidOf(links, saved)) form.desktop.prompts->message(text);
+  switch (saved.status) {
+    case DocumentSaveResult::Status::Saved:
       break;
-    case Written::ChangedOnDisk:
+    case DocumentSaveResult::Status::ChangedOnDisk:
       ReloadLinks(form);
-      form.desktop.prompts->message("Not saved: " + links.path +
+      form.desktop.prompts->message("Not saved: " + links.path() +
                                     " was changed by another program. Tagvane now shows the file as it is; "
                                     "make your change again.");
       return false;
-    case Written::Failed:
+    default:
       return false;
   }
   form.MemoPath->clear();
   form.MemoTag->clear();
-  RefreshView(form);
+  RefreshView(form, std::move(saved.sorted));
   return true;
 }
 
 std::optional<LinksChange> CommitChange(TForm1& form, const LinksChange& change,
                                         const CommitOptions& options) {
   AppState& state = form.state;
-  LinksFile& links = state.Links;
-  if (links.path.empty()) return std::nullopt;
-  if (links.unreadable) {
+  LinksDocument& links = state.Links;
+  if (links.path().empty()) return std::nullopt;
+  if (links.unreadable()) {
     TellUnsaved(form, options.by, UnreadableText(links));
     return std::nullopt;
   }
   const ViewKeep keep = KeepView(form);
-  const bool hadSelection = keep.hadSelection;
-  // What went wrong on the way, told once links.txt is let go.
-  std::vector<std::string> told;
-  const auto tell = [&](LinksFileLock& lock) {
-    lock.release();
+  DocumentCommit commit = WindowSave(form);
+  commit.kind = options.kind;
+  commit.target = options.target;
+  // An undo or redo that finds nothing to change is recorded all the same,
+  // so that the next one moves on.
+  commit.recordUnchanged = options.kind != HistoryEntry::Kind::Change;
+  DocumentCommitResult result = links.commit(
+      [&](LineList& lines, bool reread) {
+        // Read again: the selected line is looked for in the file as it is.
+        if (reread) state.SelectedFav = keep.hadSelection ? lines.lastIndexOf(keep.selected) : -1;
+        int follow = state.SelectedFav;
+        DocumentEdit edit{ApplyLinksChange(lines, change, options.whenGone, &follow), {}};
+        if (!edit.made.empty()) state.SelectedFav = follow;
+        return edit;
+      },
+      commit);
+  // What went wrong on the way, told now that links.txt is let go.
+  std::vector<std::string> told = SaidOf(links, result);
+  if (!result.historyError.empty())
+    told.push_back(result.historyError + ". The change is saved, but Alt+U cannot take it back.");
+  const auto tell = [&] {
     for (const std::string& text : told) TellUnsaved(form, options.by, text);
   };
-  // Gives the change up: the file is shown as it is, and the user told why.
-  const auto giveUp = [&](LinksFileLock& lock, const std::string& text) {
-    told.push_back(text);
-    lock.release();
-    ReloadLinks(form);
-    tell(lock);
-    return std::nullopt;
-  };
-  const std::string changingText = "Not saved: " + links.path +
-                                   " is being changed by another program all the time. Tagvane now shows the "
-                                   "file as it is; make your change again.";
-  bool reread = false;
-  LinksChange made;
-  for (int tries = 1;; ++tries) {
-    // Held from the look at the file to the end of the save and its record:
-    // an import or another Tagvane saving meanwhile waits, and one that
-    // saved before is read first.
-    LinksFileLock lock = LinksFileLock::Take(links.path, kWindowLockWaitMs);
-    if (lock.timedOut()) {
-      if (tries == kCommitTries) return giveUp(lock, BusyText(links));
-      continue;
-    }
-    // Someone else wrote the file after it was last read: the change is
-    // made on the file as they left it.
-    if (StampOf(links.path) != links.stamp) {
-      const bool fresh = ReadFresh(form);
-      // A file gone after a try of ours was applied to the list: that
-      // list is no longer the file's.
-      if (!fresh && (links.unreadable || tries > 1))
-        return giveUp(lock, links.unreadable ? UnreadableText(links) : changingText);
-      reread = reread || fresh;
-      state.SelectedFav = hadSelection ? state.FavList.lastIndexOf(keep.selected) : -1;
-    }
-    int follow = state.SelectedFav;
-    made = ApplyLinksChange(state.FavList, change, options.whenGone, &follow);
-    if (made.empty()) {
-      if (options.kind != HistoryEntry::Kind::Change) Record(form, made, options, told);
-      tell(lock);
-      // Read again meanwhile: the view shows the file as it is.
-      if (reread) RestoreView(form, keep);
-      return made;
-    }
-    state.SelectedFav = follow;
-    const Written written = WriteFavList(form, told);
-    if (written == Written::Saved) {
-      Record(form, made, options, told);
-      tell(lock);
+  switch (result.end) {
+    case DocumentCommitResult::End::Done:
       break;
-    }
-    if (written == Written::Failed) {
-      tell(lock);
+    case DocumentCommitResult::End::Unchanged:
+      tell();
+      // Read again meanwhile: the view shows the file as it is.
+      if (result.reread) RestoreView(form, keep);
+      return result.made;
+    case DocumentCommitResult::End::NotSaved:
+      if (result.status != DocumentSaveResult::Status::Unreadable) {
+        tell();
+        return std::nullopt;
+      }
+      told.push_back(UnreadableText(links));
+      [[fallthrough]];
+    case DocumentCommitResult::End::GivenUp:
+    case DocumentCommitResult::End::Refused:
+      // The change is given up: the file is shown as it is, and the user
+      // told why.
+      if (result.end == DocumentCommitResult::End::GivenUp)
+        told.push_back(result.status == DocumentSaveResult::Status::Busy ? BusyText(links) : ChangingText(links));
+      ReloadLinks(form);
+      tell();
       return std::nullopt;
-    }
-    // A program that does not lock wrote the file meanwhile: the next try
-    // reads it first.
-    if (tries == kCommitTries) return giveUp(lock, changingText);
   }
   if (options.by == ChangedBy::Program) {
-    RestoreView(form, keep);
-    return made;
+    RestoreView(form, keep, std::move(result.sorted));
+    return result.made;
   }
   form.MemoPath->clear();
   form.MemoTag->clear();
   const bool held = RefreshIsHeld(toUtf8(form.MemoSearch->rawText()));
-  RefreshView(form);
+  RefreshView(form, std::move(result.sorted));
   if (held) {
     // The view is not rebuilt while its search text holds it: its rows
     // still show the lines they showed, less those that went.
     RemapViewList(state);
     DrawList(form);
   }
-  return made;
+  return result.made;
 }
 
 void StopWatchingLinks(TForm1& form) {

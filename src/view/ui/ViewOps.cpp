@@ -33,12 +33,12 @@ bool SortedAlready(const AppState& state) {
 }
 
 // Sorts FavList by SortBy unless it is in that order already. The start
-// sequence refreshes twice and F11 once, on the same lines.
-void SortOnce(AppState& state) {
-  std::optional<AppState::SortAhead> ahead = std::exchange(state.SortedAhead, std::nullopt);
+// sequence refreshes twice and F11 once, on the same lines. An order sorted
+// beside a save is taken when it is the one asked for.
+void SortOnce(AppState& state, std::optional<SortedLines> sorted) {
   if (SortedAlready(state)) return;
-  if (ahead && ahead->version == state.FavList.version() && ahead->sortBy == state.SortBy)
-    state.FavList.idsForChange() = std::move(ahead->ids);
+  if (sorted && sorted->version == state.FavList.version() && sorted->key == state.SortBy)
+    state.FavList.idsForChange() = std::move(sorted->ids);
   else
     SortFavList(state.FavList, state.SortBy, state.random);
   state.SortedVersion = state.FavList.version();
@@ -56,7 +56,9 @@ void ShowViewMode(TForm1& form, const char* sortBy, const char* filter) {
 
 }  // namespace
 
-void RefreshView(TForm1& form) {
+void RefreshView(TForm1& form) { RefreshView(form, std::nullopt); }
+
+void RefreshView(TForm1& form, std::optional<SortedLines> sorted) {
   AppState& state = form.state;
   const std::string text = SearchText(form);
   if (RefreshIsHeld(text)) return;
@@ -66,11 +68,11 @@ void RefreshView(TForm1& form) {
     if (state.SelectedFav < 0) state.SelectedFav = 0;
     if (state.SelectedFav > count - 1) state.SelectedFav = count - 1;
     const std::string remembered = count > 0 ? std::string(state.FavList[state.SelectedFav]) : std::string();
-    SortOnce(state);
+    SortOnce(state, std::move(sorted));
     RunSearch(form, text);
     SelectViewRow(form, state.ViewList.lastIndexOf(remembered));
   } else if (state.SortBy == "count" || state.SortBy == "datea" || state.SortBy == "datem") {
-    SortOnce(state);
+    SortOnce(state, std::move(sorted));
     RunSearch(form, text);
     SelectViewRow(form, 0);
   } else {
@@ -81,18 +83,17 @@ void RefreshView(TForm1& form) {
   SetHeaderCaptions(form);
 }
 
-void RunBesideNextSort(TForm1& form, const std::function<void()>& work) {
+std::optional<SortBeside> NextSort(TForm1& form) {
   AppState& state = form.state;
-  if (!form.listHelper || SortedAlready(state) || RefreshIsHeld(SearchText(form))) {
-    work();
-    return;
-  }
-  AppState::SortAhead ahead{state.FavList.version(), state.SortBy, {}};
-  std::optional<LineIds> ids;
-  form.listHelper->runBeside([&] { ids = SortedIds(state.FavList, ahead.sortBy, state.random); }, work);
-  if (!ids) return;  // a key RefreshView replaces
-  ahead.ids = std::move(*ids);
-  state.SortedAhead = std::move(ahead);
+  if (!form.listHelper || RefreshIsHeld(SearchText(form))) return std::nullopt;
+  SortBeside sort;
+  sort.key = state.SortBy;
+  sort.helper = form.listHelper.get();
+  sort.sort = [&state, key = state.SortBy](const LineList& lines) -> std::optional<LineIds> {
+    if (lines.version() == state.SortedVersion && key == state.SortedBy) return std::nullopt;
+    return SortedIds(lines, key, state.random);
+  };
+  return sort;
 }
 
 void RunSearch(TForm1& form, const std::string& text) {

@@ -3,8 +3,10 @@
 
 #include <QPoint>
 #include <Qt>
-#include <functional>
+#include <optional>
 #include <string>
+
+#include "store/LinksDocument.h"
 
 class TForm1;
 class ImageSurface;
@@ -12,12 +14,13 @@ class ImageSurface;
 // Re-sorts FavList by SortBy, rebuilds the view with the search text, keeps
 // or resets the selection and renews the header captions.
 void RefreshView(TForm1& form);
-// Runs `work`, which must leave FavList as it is, while the list's helper
-// thread sorts FavList as the next RefreshView would; that refresh then
-// takes the order rather than sort again. A save hides the sort of the
-// refresh after it this way. Without a helper, or when the next refresh
-// would not sort, it only runs `work`.
-void RunBesideNextSort(TForm1& form, const std::function<void()>& work);
+// The same after a save, which sorted FavList beside its write: `sorted` is
+// taken in place of sorting again when it is FavList's order by SortBy.
+void RefreshView(TForm1& form, std::optional<SortedLines> sorted);
+// The sort the next RefreshView would make, for a save to run on the list's
+// helper thread while it writes (LinksDocument::save); none without a
+// helper, or while the search text holds the view.
+std::optional<SortBeside> NextSort(TForm1& form);
 // The only rebuild of ViewList; see PlanSearch for what a text asks for.
 void RunSearch(TForm1& form, const std::string& text);
 // Selects row i (wrapping), keeps it in view, fills the edit boxes, redraws.
