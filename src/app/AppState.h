@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/OpenLayers.h"
 #include "clipboard/ClipCapture.h"
 #include "settings/Metrics.h"
 #include "settings/Settings.h"
@@ -15,23 +16,18 @@
 #include "store/LineList.h"
 #include "store/LinksFile.h"
 #include "store/LinksHistory.h"
-#include "view/LineSearch.h"
 
 struct AppState {
   std::string ProgramDir;  // folder of links.txt and language.txt (app/DataFolder.h), with a trailing "/"
 
   LineList FavList;       // every line of links.txt
   LineList ViewList;      // the lines shown, filtered and sorted
-  SearchMemo LastSearch;  // the filter ViewList came from, refined by the next
   std::vector<std::string> FileList;
   LangLines LangList;
   LinksFile Links;
 
   int SelectedFav = 0;  // FavList index of the selected bookmark, -1 for none
   std::string SortBy;
-  // The FavList version and key of the last sort (RefreshView).
-  std::uint64_t SortedVersion = 0;
-  std::string SortedBy;
   // An order sorted beside a save (SaveLinks) for the refresh that follows
   // it, which takes it in place of sorting again: FavList's order by
   // `sortBy` while FavList is at `version`.
@@ -43,6 +39,10 @@ struct AppState {
   std::optional<SortAhead> SortedAhead;
   int ListTop = 0;  // first ViewList row drawn
   int FileTop = 0;
+
+  // The layers open over the bookmark list; the panels show them
+  // (app/ui/Layers.h).
+  OpenLayers Layers;
 
   std::string ExplorerPath;
   std::string ExplorerFolder;
