@@ -164,6 +164,7 @@ void PanelNewFileMouseDown(TForm1& form) {
             ListRequested(shown, *result.List);
             break;
           case CreateOutcome::Exists:
+          case CreateOutcome::NotAName:
             DrawNotice(shown, shown.ImageFiles, result.Message);
             break;
           case CreateOutcome::Failed:
