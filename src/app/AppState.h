@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/OpenLayers.h"
 #include "clipboard/ClipCapture.h"
 #include "settings/Metrics.h"
 #include "settings/Settings.h"
@@ -14,7 +15,6 @@
 #include "store/LineList.h"
 #include "store/LinksDocument.h"
 #include "store/LinksHistory.h"
-#include "view/LineSearch.h"
 
 struct AppState {
   AppState() = default;
@@ -27,17 +27,17 @@ struct AppState {
   LinksDocument Links;          // links.txt: read, changed and saved through it
   LineList& FavList = Links.lines;  // every line of links.txt
   LineList ViewList;      // the lines shown, filtered and sorted
-  SearchMemo LastSearch;  // the filter ViewList came from, refined by the next
   std::vector<std::string> FileList;
   LangLines LangList;
 
   int SelectedFav = 0;  // FavList index of the selected bookmark, -1 for none
   std::string SortBy;
-  // The FavList version and key of the last sort (RefreshView).
-  std::uint64_t SortedVersion = 0;
-  std::string SortedBy;
   int ListTop = 0;  // first ViewList row drawn
   int FileTop = 0;
+
+  // The layers open over the bookmark list; the panels show them
+  // (app/ui/Layers.h).
+  OpenLayers Layers;
 
   std::string ExplorerPath;
   std::string ExplorerFolder;

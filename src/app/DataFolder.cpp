@@ -8,11 +8,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "store/FilePath.h"
+
 namespace {
-std::string WithSlash(std::string folder) {
-  if (!folder.ends_with('/')) folder += '/';
-  return folder;
-}
 
 bool IsFolder(const std::string& path) {
   struct stat status {};
@@ -22,14 +20,6 @@ bool IsFolder(const std::string& path) {
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
-}
-
-// The folder above `folder` ("/a/b/" gives "/a/").
-std::string Parent(const std::string& folder) {
-  std::string path = folder;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
@@ -62,14 +52,14 @@ bool MakeFolders(const std::string& folder, std::string& reason) {
 DataFolder ChooseDataFolder(const DataPlace& place) {
   DataFolder data;
   if (place.programDirWritable && !place.installed) {
-    data.folder = WithSlash(place.programDir);
+    data.folder = WithTrailingSlash(place.programDir);
     data.besideProgram = true;
     return data;
   }
   if (place.xdgDataHome.starts_with('/')) {
-    data.folder = WithSlash(place.xdgDataHome) + "tagvane/";
+    data.folder = WithTrailingSlash(place.xdgDataHome) + "tagvane/";
   } else if (place.home.starts_with('/')) {
-    data.folder = WithSlash(place.home) + ".local/share/tagvane/";
+    data.folder = WithTrailingSlash(place.home) + ".local/share/tagvane/";
   } else {
     data.error =
         "Tagvane cannot keep its bookmarks: its own folder " + place.programDir +
@@ -78,11 +68,13 @@ DataFolder ChooseDataFolder(const DataPlace& place) {
   return data;
 }
 
-std::string StarterDirOf(const std::string& programDir) { return Parent(WithSlash(programDir)) + "share/tagvane/"; }
+std::string StarterDirOf(const std::string& programDir) {
+  return std::string(ParentFolderOf(WithTrailingSlash(programDir))) + "share/tagvane/";
+}
 
 DataPlace DataPlaceOf(const std::string& programDir) {
   DataPlace place;
-  place.programDir = WithSlash(programDir);
+  place.programDir = WithTrailingSlash(programDir);
   place.programDirWritable = ::access(place.programDir.c_str(), W_OK) == 0;
   place.installed = place.programDir.ends_with("/bin/") && IsFolder(StarterDirOf(place.programDir));
   place.xdgDataHome = Environment("XDG_DATA_HOME");
@@ -93,9 +85,10 @@ DataPlace DataPlaceOf(const std::string& programDir) {
 std::string MakeDataFolder(const std::string& folder, const std::string& starterDir) {
   if (IsFolder(folder)) return {};
   std::string reason;
-  if (!MakeFolders(WithSlash(folder), reason))
+  if (!MakeFolders(WithTrailingSlash(folder), reason))
     return "Tagvane cannot make the folder for its bookmarks, " + folder + ": " + reason + ".";
-  for (const char* name : {"links.txt", "language.txt"}) CopyFile(starterDir + name, WithSlash(folder) + name);
+  for (const char* name : {"links.txt", "language.txt"})
+    CopyFile(starterDir + name, WithTrailingSlash(folder) + name);
   return {};
 }
 

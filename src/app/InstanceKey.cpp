@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 
+#include "store/FilePath.h"
+
 std::string InstanceKey(std::string_view canonicalProgramDir, std::string_view user) {
-  std::string_view dir = canonicalProgramDir;
-  while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
+  const std::string_view dir = TrimTrailingSlashes(canonicalProgramDir);
   // The user first, then a byte no name holds, then the folder: no two
   // pairs give the same bytes.
   QByteArray input(user.data(), static_cast<qsizetype>(user.size()));

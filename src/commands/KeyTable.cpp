@@ -132,14 +132,14 @@ int KeyCodeFromQt(int qtKey, Qt::KeyboardModifiers modifiers) {
   return None;
 }
 
-KeyMode ModeOf(const PanelsShown& shown) {
+KeyMode ModeOf(const OpenLayers& layers) {
   KeyMode mode = 0;
-  if (shown.PanelInfo) mode |= Mode::EditPanel;
-  if (shown.PanelFilesBottom) mode |= Mode::FilePanel;
-  if (shown.PanelFiles) mode |= Mode::Explorer;
-  if (shown.PanelImageViewer) mode |= Mode::ImageViewer;
-  if (shown.PanelTextViewer) mode |= Mode::TextViewer;
-  if (shown.MemoHistory) mode |= Mode::History;
+  if (layers.shown(Layer::EditPanel)) mode |= Mode::EditPanel;
+  if (layers.shown(Layer::FilePanel)) mode |= Mode::FilePanel;
+  if (layers.shown(Layer::Explorer)) mode |= Mode::Explorer;
+  if (layers.shown(Layer::ImageViewer)) mode |= Mode::ImageViewer;
+  if (layers.shown(Layer::TextViewer)) mode |= Mode::TextViewer;
+  if (layers.shown(Layer::History)) mode |= Mode::History;
   return mode;
 }
 

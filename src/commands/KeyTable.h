@@ -16,6 +16,8 @@
 #include <Qt>
 #include <span>
 
+#include "app/OpenLayers.h"
+
 // The key codes the table is written in: the desktop's classic virtual key
 // codes.
 namespace KeyCode {
@@ -58,20 +60,9 @@ inline constexpr KeyMode TextViewer = 1u << 4;   // PanelTextViewer
 inline constexpr KeyMode History = 1u << 5;      // MemoHistory, the list of recent changes
 }  // namespace Mode
 
-// Which of the panels the commands consult are shown at the key press. Shown
-// means on screen within the window (QWidget::isVisibleTo the window): a
-// panel left visible inside a hidden one, such as the file panel of a
-// closed explorer, is not open.
-struct PanelsShown {
-  bool PanelInfo = false;
-  bool PanelFilesBottom = false;
-  bool PanelFiles = false;
-  bool PanelImageViewer = false;
-  bool PanelTextViewer = false;
-  bool MemoHistory = false;
-};
-
-KeyMode ModeOf(const PanelsShown& shown);
+// The mode of the layers on screen (OpenLayers::shown): a file panel left
+// open inside a closed explorer is not open.
+KeyMode ModeOf(const OpenLayers& layers);
 
 enum class Command {
   None,

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "explorer/FileInfo.h"
 #include "explorer/FileRecord.h"
@@ -16,7 +17,17 @@ bool EntryExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
 }
+
+CreateResult NotCreated(CreateResult result) {
+  result.Outcome = CreateOutcome::NotAName;
+  result.Message = std::string(kNotCreatedNotice);
+  return result;
+}
 }  // namespace
+
+bool IsEntryName(std::string_view text) {
+  return text != "." && text != ".." && text.find_first_of(std::string_view("/\0", 2)) == text.npos;
+}
 
 RenameResult RenameSelected(std::string_view explorerPath, std::string_view selectedDir,
                             std::string_view boxText, FileSystem& fs) {
@@ -26,8 +37,7 @@ RenameResult RenameSelected(std::string_view explorerPath, std::string_view sele
     result.Failure = RenameFailure::EmptyName;
     return result;
   }
-  if (boxText == "." || boxText == ".." ||
-      boxText.find_first_of(std::string_view("/\0", 2)) != boxText.npos) {
+  if (!IsEntryName(boxText)) {
     result.Failure = RenameFailure::NotAName;
     return result;
   }
@@ -76,6 +86,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 CreateResult CreateTextFile(std::string_view explorerFolder, std::string_view name) {
   CreateResult result;
   result.Path = WithTrailingSlash(explorerFolder) + std::string(name) + ".txt";
+  if (!IsEntryName(name)) return NotCreated(std::move(result));
   // O_EXCL: an existing file, folder or link of that name is never opened,
   // so nothing the user has is overwritten.
   const int fd = ::open(result.Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -104,6 +115,7 @@ CreateResult CreateTextFile(std::string_view explorerFolder, std::string_view na
 CreateResult CreateFolder(std::string_view explorerFolder, std::string_view name) {
   CreateResult result;
   result.Path = WithTrailingSlash(explorerFolder) + std::string(name);
+  if (!IsEntryName(name)) return NotCreated(std::move(result));
   if (::mkdir(result.Path.c_str(), 0777) != 0) {
     result.Error = errno;
     result.Outcome = CreateOutcome::Failed;

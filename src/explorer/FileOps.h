@@ -39,10 +39,15 @@ inline constexpr std::string_view kRenameErrorKey = "error-renaming";
 inline constexpr std::string_view kNotANameNotice =
     "Not renamed: a name holds no \"/\" and is not \".\" or \"..\"";
 
+// Whether `text`, as typed into a box, names an entry of the folder shown:
+// it holds no "/" (which would reach into another folder) and no zero byte
+// (which would cut the name short), and it is not "." or "..".
+bool IsEntryName(std::string_view text);
+
 // Renames `explorerPath` to `selectedDir` + `boxText` (used unchanged: no
-// trimming). The box takes a name, never a path: a text holding "/" (or a
-// zero byte, which would cut the name short) or reading "." or ".." renames
-// nothing, so an entry never leaves its folder this way. Never replaces an
+// trimming). The box takes a name, never a path: a text that is no entry
+// name (IsEntryName) renames nothing, so an entry never leaves its folder
+// this way. Never replaces an
 // existing entry, folders and links included, and never follows a link: a
 // link is renamed itself.
 RenameResult RenameSelected(std::string_view explorerPath, std::string_view selectedDir,
@@ -61,14 +66,17 @@ inline constexpr std::string_view kNewFileContent = "123456789\n";
 inline constexpr std::string_view kFileExistsNotice = " File already exists.";
 inline constexpr std::string_view kCreateFileError = "Error creating file";
 inline constexpr std::string_view kCreateFolderError = "Error creating directory";
+inline constexpr std::string_view kNotCreatedNotice =
+    "Not created: a name holds no \"/\" and is not \".\" or \"..\"";
 
 // "text-yyyy.mm.dd - hh-mm-ss" of the local time `nowSeconds`.
 std::string NewTextFileDefaultName(std::int64_t nowSeconds);
 
 enum class CreateOutcome {
   Created,
-  Exists,  // the name is taken; nothing was written (notice kFileExistsNotice)
-  Failed,  // Message: kCreateFileError or kCreateFolderError
+  NotAName,  // the name is a path or "." or ".." (IsEntryName); nothing was made (notice kNotCreatedNotice)
+  Exists,    // the name is taken; nothing was written (notice kFileExistsNotice)
+  Failed,    // Message: kCreateFileError or kCreateFolderError
 };
 
 struct CreateResult {
@@ -81,12 +89,13 @@ struct CreateResult {
 };
 
 // Creates `explorerFolder`/`name`.txt (".txt" always appended) holding
-// "123456789" and a line feed. An existing entry of that name is never
-// touched.
+// "123456789" and a line feed, where `name` is an entry name (IsEntryName).
+// An existing entry of that name is never touched.
 CreateResult CreateTextFile(std::string_view explorerFolder, std::string_view name);
 
-// Creates the folder `explorerFolder`/`name`, one level; parents are not
-// created. Any failure, an existing name included, is kCreateFolderError.
+// Creates the folder `explorerFolder`/`name`, one level, where `name` is an
+// entry name (IsEntryName); parents are not created. Any other failure, an
+// existing name included, is kCreateFolderError.
 CreateResult CreateFolder(std::string_view explorerFolder, std::string_view name);
 
 // --- Move a file (Alt+Z) -----------------------------------------------------

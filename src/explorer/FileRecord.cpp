@@ -75,30 +75,3 @@ std::int64_t ReadFileNumber(std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size()) return 0;
   return value;
 }
-
-std::string WithTrailingSlash(std::string_view folder) {
-  std::string text(folder);
-  if (text.empty() || text.back() != '/') text.push_back('/');
-  return text;
-}
-
-std::string_view WithoutTrailingSlash(std::string_view path) {
-  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
-  return path;
-}
-
-std::string_view FolderPart(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
-std::string_view NamePart(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string_view ParentOf(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {};
-  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
-}

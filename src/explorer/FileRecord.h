@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/FilePath.h"
+
 // The explorer's rows, folders first after a listing. Lines are identified
 // by their whole text.
 using FileLines = std::vector<std::string>;
@@ -47,16 +49,3 @@ inline bool IsFolderSize(std::string_view size) { return size == "-1"; }
 // A Size or Time field as a number: optional sign and decimal digits, 64-bit;
 // anything else (empty, other characters, out of range) reads as 0.
 std::int64_t ReadFileNumber(std::string_view text);
-
-// Path pieces, "/" being the only separator.
-// `folder` with one trailing "/" ensured ("" gives "/", the root).
-std::string WithTrailingSlash(std::string_view folder);
-// Every trailing "/" removed ("/" gives "", the root as ExplorerFolder writes it).
-std::string_view WithoutTrailingSlash(std::string_view path);
-// Up to and including the last "/"; empty when there is none.
-std::string_view FolderPart(std::string_view path);
-// After the last "/".
-std::string_view NamePart(std::string_view path);
-// The folder holding `path`, without its trailing "/" except for the root:
-// "/a/b" gives "/a", "/a" gives "/", "/" gives "/".
-std::string_view ParentOf(std::string_view path);

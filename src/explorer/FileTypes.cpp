@@ -1,5 +1,6 @@
 #include "explorer/FileTypes.h"
 
+#include "store/FilePath.h"
 #include "store/TextCase.h"
 
 const ExtList AudioExts = {".MP3", ".FLAC", ".APE", ".WV", ".OGG", ".WAV", ".M4A", ".M4B", ".AAC", ".OPUS"};
@@ -22,11 +23,8 @@ bool IsOneOf(std::string_view ext, const ExtList& list) {
 }
 
 std::string ExtensionOf(std::string_view name) {
-  const size_t slash = name.rfind('/');
-  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return {};
-  return ToUpperUtf8(name.substr(dot));
+  const std::string_view ext = ExtensionPart(name);
+  return ext.empty() ? std::string() : ToUpperUtf8(ext);
 }
 
 FileKind FileKindOf(std::string_view name) {

@@ -2,7 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "explorer/FileInfo.h"
 #include "explorer/FileOrder.h"
@@ -41,6 +47,69 @@ std::string Caption(std::int64_t items, std::int64_t elapsedMs, const char* what
   return "   " + std::to_string(items) + " items   /   " + std::to_string(elapsedMs) + " ms to " + what +
          "   ";
 }
+
+// One thread of a file search: it reads the folders from `next` on, one
+// after another, and hands each folder's rows over. Shared with the search,
+// which leaves it behind when a folder stops answering.
+struct SearchReader {
+  explicit SearchReader(size_t first) : next(first), heardMs(NowMs()) {}
+
+  static std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+
+  void run(const std::vector<std::string>& folders, const std::string& needle, FileSystem& fs) {
+    for (;;) {
+      size_t i = 0;
+      {
+        std::lock_guard guard(mutex);
+        if (abandoned) return;
+        if (next >= folders.size()) {
+          finished = true;
+          changed.notify_all();
+          return;
+        }
+        i = next;
+      }
+      heardMs = NowMs();
+      FileLines rows;
+      // A path that is no folder cannot be opened as one: no stat first.
+      if (!folders[i].empty()) {
+        const std::string base = WithTrailingSlash(folders[i]);
+        // Only the names that match are looked up: one stat per result,
+        // not per entry.
+        ForEachEntry(
+            fs, base, stop.get_token(),
+            [&](const char* name) {
+              heardMs = NowMs();
+              return ContainsNoCase(ToUpperUtf8(name), needle);
+            },
+            [&](std::string_view name, const struct stat& entry) {
+              if (S_ISDIR(entry.st_mode))
+                rows.push_back(FolderLine(base, name, entry.st_mtim.tv_sec));
+              else
+                rows.push_back(FileLine(base, name, entry.st_size, entry.st_mtim.tv_sec));
+            });
+      }
+      std::lock_guard guard(mutex);
+      if (abandoned) return;
+      ready.push_back(std::move(rows));
+      next = i + 1;
+      changed.notify_all();
+    }
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t next;                        // the folder being read; guarded by mutex
+  std::deque<FileLines> ready;        // rows of folders read whole, in order; guarded by mutex
+  bool finished = false;              // guarded by mutex
+  bool abandoned = false;             // guarded by mutex
+  std::atomic<std::int64_t> heardMs;  // when the reader last got an entry or began a folder
+  std::stop_source stop;
+};
 
 }  // namespace
 
@@ -108,23 +177,39 @@ FileLines FindFiles(const std::vector<std::string>& folders, std::string_view se
                     const ListingContext& context) {
   FileLines lines;
   const std::string needle = ToUpperUtf8(searchText);
-  if (needle.empty()) return lines;
-  for (const std::string& folder : folders) {
+  if (needle.empty() || context.stop.stop_requested()) return lines;
+  const auto shared = std::make_shared<const std::vector<std::string>>(folders);
+  FileSystem& fs = FilesOf(context);
+  size_t from = 0;
+  while (from < folders.size()) {
+    auto reader = std::make_shared<SearchReader>(from);
+    std::thread thread([reader, shared, needle, &fs] { reader->run(*shared, needle, fs); });
+    std::unique_lock lock(reader->mutex);
+    for (;;) {
+      // Each folder's rows, in order, as the reader hands them over.
+      while (!reader->ready.empty()) {
+        for (std::string& line : reader->ready.front()) lines.push_back(std::move(line));
+        reader->ready.pop_front();
+        if (context.progress) context.progress(static_cast<std::int64_t>(lines.size()));
+      }
+      if (reader->finished || context.stop.stop_requested() ||
+          SearchReader::NowMs() - reader->heardMs.load() > context.patience.count())
+        break;
+      reader->changed.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    if (reader->finished) {
+      lock.unlock();
+      thread.join();
+      break;
+    }
+    // Stopped, or the folder being read does not answer: the reader is left
+    // to end by itself, whenever its call returns.
+    reader->abandoned = true;
+    reader->stop.request_stop();
+    from = reader->next + 1;
+    lock.unlock();
+    thread.detach();
     if (context.stop.stop_requested()) break;
-    // A path that is no folder cannot be opened as one: no stat first.
-    if (folder.empty()) continue;
-    const std::string base = WithTrailingSlash(folder);
-    // Only the names that match are looked up: one stat per result, not
-    // per entry.
-    ForEachEntry(
-        FilesOf(context), base, context.stop,
-        [&](const char* name) { return ContainsNoCase(ToUpperUtf8(name), needle); },
-        [&](std::string_view name, const struct stat& entry) {
-          if (S_ISDIR(entry.st_mode))
-            lines.push_back(FolderLine(base, name, entry.st_mtim.tv_sec));
-          else
-            lines.push_back(FileLine(base, name, entry.st_size, entry.st_mtim.tv_sec));
-        });
     if (context.progress) context.progress(static_cast<std::int64_t>(lines.size()));
   }
   return lines;

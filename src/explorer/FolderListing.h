@@ -2,6 +2,7 @@
 // Reading a folder into the explorer's rows, and the file-name search over
 // the bookmarked folders.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <stop_token>
@@ -33,6 +34,10 @@ struct ListingContext {
   std::stop_token stop;
   // Called now and then with the number of entries read so far.
   std::function<void(std::int64_t)> progress;
+  // FindFiles: how long a folder may go without giving an entry before the
+  // search goes on without it (a network mount that does not answer). A
+  // disk that sleeps takes some seconds to wake.
+  std::chrono::milliseconds patience{10'000};
 };
 
 struct FolderListing {
@@ -83,8 +88,11 @@ bool FindFilesApplies(int favCount);
 // as rows: each folder's direct entries (hidden ones included, no descent),
 // folder and file rows mixed in the order of the file system, folders in the
 // order given (a folder given twice is listed twice). Paths that are not
-// folders, or cannot be read, are skipped; an empty search text matches
-// nothing. The context's progress counts the rows found so far.
+// folders, or cannot be read, are skipped; so is a folder that gives no
+// entry within the context's patience, whose reading is left behind on a
+// thread of its own (a call into a hung mount cannot be taken back). An
+// empty search text matches nothing. The context's progress counts the
+// rows found so far, after each folder.
 FileLines FindFiles(const std::vector<std::string>& folders, std::string_view searchText,
                     const ListingContext& context = {});
 

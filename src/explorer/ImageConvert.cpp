@@ -2,6 +2,7 @@
 
 #include "settings/Metrics.h"
 #include "settings/Settings.h"
+#include "store/FilePath.h"
 
 namespace {
 constexpr int kDefaultPercent = 100;
@@ -50,13 +51,9 @@ int ScaledLength(int length, int percent) {
 }
 
 std::string ScaledCopyPath(std::string_view source, std::string_view suffix) {
-  const size_t slash = source.rfind('/');
-  const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-  std::string_view name = source.substr(nameStart);
-  const size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
-  std::string path(source.substr(0, nameStart));
-  path += name;
+  const std::string_view name = NamePart(source);
+  std::string path(FolderPart(source));
+  path += name.substr(0, name.size() - ExtensionPart(name).size());
   path += suffix;
   return path;
 }

@@ -20,10 +20,11 @@ bool IsUnreserved(unsigned char c) {
          c == '_' || c == '~' || c == '/';
 }
 
-std::string ParentOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return path.substr(0, slash);
+// The folder holding `path`; the root also for a name without a "/" (a
+// relative HOME), so that a walk upwards always ends.
+std::string UpFrom(const std::string& path) {
+  const std::string_view parent = ParentOf(path);
+  return parent.empty() ? std::string("/") : std::string(parent);
 }
 
 // A folder of ours, made if missing: 0700, as the trash's folders must be.
@@ -45,7 +46,7 @@ bool DeviceOf(std::string path, dev_t& device) {
   struct stat status {};
   while (::stat(path.c_str(), &status) != 0) {
     if (path == "/") return false;
-    path = ParentOf(path);
+    path = UpFrom(path);
   }
   device = status.st_dev;
   return true;
@@ -56,7 +57,7 @@ bool DeviceOf(std::string path, dev_t& device) {
 std::string TopOf(const std::string& folder, dev_t device) {
   std::string top = folder;
   while (top != "/") {
-    const std::string up = ParentOf(top);
+    const std::string up = UpFrom(top);
     struct stat status {};
     if (::stat(up.c_str(), &status) != 0 || status.st_dev != device) break;
     top = up;
@@ -69,7 +70,7 @@ std::string TopOf(const std::string& folder, dev_t device) {
 std::string TrashFor(const std::string& folder, dev_t device, std::string& topdir) {
   const std::string home = HomeTrash();
   dev_t homeDevice = 0;
-  if (DeviceOf(ParentOf(home), homeDevice) && homeDevice == device) {
+  if (DeviceOf(UpFrom(home), homeDevice) && homeDevice == device) {
     topdir.clear();
     // The data folder may not exist yet on a new account.
     std::string made;
@@ -138,7 +139,7 @@ TrashResult MoveToTrash(const std::string& path, std::time_t now) {
     result.error = Failure(path, path.empty() || path[0] != '/' ? EINVAL : errno);
     return result;
   }
-  const std::string folder = ParentOf(path);
+  const std::string folder = UpFrom(path);
   std::string topdir;
   const std::string trash = TrashFor(folder, entry.st_dev, topdir);
   if (trash.empty() || !EnsureFolder(trash + "/files") || !EnsureFolder(trash + "/info")) {

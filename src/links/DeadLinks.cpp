@@ -1,6 +1,7 @@
 #include "links/DeadLinks.h"
 
 #include "store/FavRecord.h"
+#include "store/FilePath.h"
 #include "store/LinksFile.h"
 #include "transfer/TransferFiles.h"
 
@@ -16,9 +17,7 @@ std::string FieldText(std::string_view text) {
 }  // namespace
 
 std::string DeadLinksPathFor(const std::string& linksPath) {
-  const size_t slash = linksPath.rfind('/');
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  if (linksPath.size() - nameStart > 4 && linksPath.ends_with(".txt"))
+  if (NamePart(linksPath).size() > 4 && linksPath.ends_with(".txt"))
     return linksPath.substr(0, linksPath.size() - 4) + "-dead.txt";
   return linksPath + "-dead.txt";
 }

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "store/FavRecord.h"
+#include "store/FilePath.h"
 
 namespace {
 
@@ -60,11 +61,6 @@ std::optional<std::string_view> Field(std::string_view line, int n) {
   }
 }
 
-std::string WithoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 class SystemProbe final : public PathProbe {
  public:
   PathFacts facts(const std::string& path) override {
@@ -109,7 +105,7 @@ class SystemProbe final : public PathProbe {
     std::string line;
     while (std::getline(table, line)) {
       if (line.starts_with('#')) continue;
-      if (const auto place = Field(line, field)) places.push_back(WithoutTrailingSlash(Unescape(*place)));
+      if (const auto place = Field(line, field)) places.emplace_back(TrimTrailingSlashes(Unescape(*place)));
     }
     return places;
   }
@@ -127,9 +123,8 @@ bool FolderTargetGone(const std::string& path, PathProbe& probe) {
   if (!path.starts_with('/')) return false;
   if (probe.facts(path).exists) return false;
 
-  const std::string target = WithoutTrailingSlash(path);
-  const size_t slash = target.rfind('/');
-  const std::string parentPath = slash == 0 ? std::string("/") : target.substr(0, slash);
+  const std::string target(TrimTrailingSlashes(path));
+  const std::string parentPath(ParentOf(target));
   const PathFacts parent = probe.facts(parentPath);
   // The folder it lay in is missing itself, or out of reach, or empty (as
   // a mount point is while nothing is mounted on it).

@@ -12,6 +12,7 @@
 
 #include "store/FavRecord.h"
 #include "store/FileHandle.h"
+#include "store/FilePath.h"
 #include "store/LinksFile.h"
 
 namespace {
@@ -120,11 +121,9 @@ int OpenLocked(const std::string& path, int& error) {
 }  // namespace
 
 std::string HistoryPathFor(const std::string& linksPath) {
-  const size_t slash = linksPath.rfind('/');
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  std::string stem = linksPath.substr(nameStart);
-  if (stem.size() > 4 && stem.ends_with(".txt")) stem.resize(stem.size() - 4);
-  return linksPath.substr(0, nameStart) + stem + "-history.txt";
+  std::string_view stem = NamePart(linksPath);
+  if (stem.size() > 4 && stem.ends_with(".txt")) stem.remove_suffix(4);
+  return std::string(FolderPart(linksPath)) + std::string(stem) + "-history.txt";
 }
 
 std::string NewHistoryId() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "store/FilePath.h"
 #include "transfer/HtmlText.h"
 
 namespace {
@@ -48,9 +49,8 @@ std::optional<std::string> LocalPathOf(std::string_view fileAddress) {
   }
   if (!rest.starts_with('/') || IsWindowsDrive(rest)) return std::nullopt;
   rest = rest.substr(0, rest.find_first_of("?#"));
-  std::string path = PercentDecode(rest);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
+  const std::string path = PercentDecode(rest);
+  return std::string(TrimTrailingSlashes(path));
 }
 
 std::string FileAddressOf(std::string_view path) {

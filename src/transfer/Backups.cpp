@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 
+#include "store/FilePath.h"
 #include "store/LinksSave.h"
 #include "transfer/TransferFiles.h"
 
@@ -85,8 +86,7 @@ BackupResult Failed(std::string error) {
 
 // "backups" in the folder of `linksPath`.
 std::string BackupFolderOf(const std::string& linksPath) {
-  const size_t slash = linksPath.rfind('/');
-  return (slash == std::string::npos ? std::string() : linksPath.substr(0, slash + 1)) + "backups";
+  return std::string(FolderPart(linksPath)) + "backups";
 }
 
 enum class Made { Done, Taken, Failed };
@@ -132,7 +132,7 @@ Made CopyInto(const std::string& linksPath, const std::string& backupPath, Atomi
     if (copy.alreadyExists()) return Made::Taken;
     return failed(lead + copy.error());
   }
-  result->made = backupPath.substr(backupPath.rfind('/') + 1);
+  result->made = NameOf(backupPath);
   return Made::Done;
 }
 
@@ -141,9 +141,8 @@ Made LinkInto(const std::string& linksPath, const std::string& backupPath, Backu
     if (errno == EEXIST) return Made::Taken;
     return CopyInto(linksPath, backupPath, AtomicFile::Existing::Keep, result);
   }
-  const size_t slash = backupPath.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : backupPath.substr(0, slash);
-  result->made = backupPath.substr(slash + 1);
+  const std::string folder = FolderOf(backupPath);
+  result->made = NameOf(backupPath);
   if (const int error = SyncFolder(folder); error != 0) {
     result->ok = false;
     result->error = ErrorText("Could not back up " + linksPath + " to ", backupPath, error);

@@ -9,7 +9,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
-#include <future>
 #include <new>
 
 #include "store/FavRecord.h"
@@ -20,6 +19,7 @@
 #include "transfer/DateText.h"
 #include "transfer/HtmlText.h"
 #include "transfer/TransferFiles.h"
+#include "view/HelperThread.h"
 
 namespace {
 constexpr size_t kChunk = 1 << 20;
@@ -306,6 +306,9 @@ ExportResult ExportLinksFile(const std::string& linksPath, const std::string& pa
     block->setSize(block->size() - kBom.size());
   }
 
+  // The second part is made on a helper; without one (a single core) the
+  // block is made whole here.
+  const std::unique_ptr<HelperThread> helper = HelperThread::IfUseful();
   PartMarkup first(blockBytes);
   PartMarkup seconds[2] = {PartMarkup(blockBytes), PartMarkup(blockBytes)};
   PartMarkup* waiting = nullptr;  // a second part made, not yet written
@@ -326,31 +329,33 @@ ExportResult ExportLinksFile(const std::string& linksPath, const std::string& pa
     }
     const std::string_view lines = bytes.substr(0, whole);
     const size_t split =
-        lines.size() >= kSplitBytes
+        helper && lines.size() >= kSplitBytes
             ? LineEndFrom(lines, static_cast<size_t>(static_cast<double>(lines.size()) * cut.firstShare()))
             : lines.size();
     PartMarkup& second = waiting == &seconds[0] ? seconds[1] : seconds[0];
-    std::future<void> making;
-    if (split < lines.size())
-      making = std::async(std::launch::async, [&second, rest = lines.substr(split)] { second.make(rest); });
-    const auto start = std::chrono::steady_clock::now();
-    if (waiting) writeOut(*waiting);
-    waiting = nullptr;
-    first.make(lines.substr(0, split));
-    writeOut(first);
     // The next block starts with the line that goes on past this one.
     const bool last = atEnd;
     int readFailure = 0;
-    if (!last) {
-      next->setSize(0);
-      if (!next->append(bytes.data() + whole, bytes.size() - whole)) readFailure = ENOMEM;
-      if (readFailure == 0) readFailure = ReadMore(fd, *next, blockBytes, atEnd);
-    }
-    const double ownSeconds = SecondsSince(start);
-    if (making.valid()) {
-      making.get();
+    double ownSeconds = 0;
+    const auto ours = [&] {
+      const auto start = std::chrono::steady_clock::now();
+      if (waiting) writeOut(*waiting);
+      waiting = nullptr;
+      first.make(lines.substr(0, split));
+      writeOut(first);
+      if (!last) {
+        next->setSize(0);
+        if (!next->append(bytes.data() + whole, bytes.size() - whole)) readFailure = ENOMEM;
+        if (readFailure == 0) readFailure = ReadMore(fd, *next, blockBytes, atEnd);
+      }
+      ownSeconds = SecondsSince(start);
+    };
+    if (split < lines.size()) {
+      helper->runBeside([&second, rest = lines.substr(split)] { second.make(rest); }, ours);
       waiting = &second;
       cut.learn(lines.size(), first.seconds + second.seconds, ownSeconds - first.seconds);
+    } else {
+      ours();
     }
     if (first.full || second.full) {
       result.error = "Could not export to " + path + ": " + std::strerror(ENOMEM);

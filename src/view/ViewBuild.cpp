@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/FavRecord.h"
+#include "store/FilePath.h"
 #include "store/TextCase.h"
 #include "view/TextCompare.h"
 
@@ -429,9 +430,7 @@ int FindDownloadsRow(const LineList& ViewList) {
     // so its path field and last component are the upper-cased ones.
     const std::string upper = ViewList.upper(i);
     const std::string_view path = SplitFavFields(upper)[kPath];
-    const size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (name == "DOWNLOADS") return i;
+    if (NamePart(path) == "DOWNLOADS") return i;
   }
   return firstDir;
 }

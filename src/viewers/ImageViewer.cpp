@@ -54,9 +54,7 @@ std::string ImageCaption(const ImageCaptionFacts& facts) {
 
 bool IsImagePath(std::string_view path, bool isFolder) {
   if (isFolder) return false;
-  const size_t slash = path.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  return IsOneOf(ExtensionOf(name), ImageExts);
+  return IsOneOf(ExtensionOf(path), ImageExts);
 }
 
 ViewerAction ImageViewerClickAction(ViewerButton button, int x, int y, int width) {

@@ -171,14 +171,12 @@ std::string TextViewerCaption(std::string_view path, const ViewerText& text) {
   return caption;
 }
 
-ViewerChoice OpenInViewerChoice(const ViewerLayers& shown, std::string_view explorerPath, bool isFolder) {
-  if (shown.imageViewer || shown.textViewer) return ViewerChoice::CloseViewers;
-  if (shown.filesBottom || shown.info || !shown.files) return ViewerChoice::Nothing;
+ViewerChoice OpenInViewerChoice(const OpenLayers& layers, std::string_view explorerPath, bool isFolder) {
+  if (layers.shown(Layer::ImageViewer) || layers.shown(Layer::TextViewer)) return ViewerChoice::CloseViewers;
+  if (layers.shown(Layer::FilePanel) || layers.shown(Layer::EditPanel) || !layers.shown(Layer::Explorer))
+    return ViewerChoice::Nothing;
   if (isFolder) return ViewerChoice::Nothing;
   if (IsImagePath(explorerPath, false)) return ViewerChoice::OpenImage;
-  const size_t slash = explorerPath.rfind('/');
-  const std::string_view name =
-      slash == std::string_view::npos ? explorerPath : explorerPath.substr(slash + 1);
-  if (IsOneOf(ExtensionOf(name), TextExts)) return ViewerChoice::OpenText;
+  if (IsOneOf(ExtensionOf(explorerPath), TextExts)) return ViewerChoice::OpenText;
   return ViewerChoice::Nothing;
 }

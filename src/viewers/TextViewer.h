@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/OpenLayers.h"
+
 // `bytes` as well-formed UTF-8: every byte sequence that is not valid UTF-8
 // (a stray continuation byte, a cut-off sequence, an overlong form, a
 // surrogate, a code point above U+10FFFF) becomes U+FFFD, one for each
@@ -50,19 +52,10 @@ inline constexpr std::size_t kTextViewerLineLimit = 4096;
 // part how much of it, as "/logs/big.log    /    first 2.00 MB of 15.00 MB".
 std::string TextViewerCaption(std::string_view path, const ViewerText& text);
 
-// Which panels are shown when the Ctrl key asks for a viewer.
-struct ViewerLayers {
-  bool imageViewer = false;  // PanelImageViewer
-  bool textViewer = false;   // PanelTextViewer
-  bool filesBottom = false;  // PanelFilesBottom, the information panel
-  bool info = false;         // PanelInfo
-  bool files = false;        // PanelFiles, the explorer
-};
-
 enum class ViewerChoice { Nothing, CloseViewers, OpenImage, OpenText };
 
 // The Ctrl key toggles a viewer: with one shown it closes; over the
 // information panel it does nothing; in the explorer it opens the selected
 // entry `explorerPath` as an image, or else as text, by its extension.
 // Folders open in neither viewer.
-ViewerChoice OpenInViewerChoice(const ViewerLayers& shown, std::string_view explorerPath, bool isFolder);
+ViewerChoice OpenInViewerChoice(const OpenLayers& layers, std::string_view explorerPath, bool isFolder);

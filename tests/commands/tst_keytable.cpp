@@ -170,16 +170,20 @@ void TestKeyTable::keyCodes() {
 }
 
 void TestKeyTable::modeOfPanels() {
-  QCOMPARE(ModeOf(PanelsShown{}), KeyMode{0});
-  PanelsShown shown;
-  shown.PanelFiles = true;
-  shown.PanelFilesBottom = true;
-  QCOMPARE(ModeOf(shown), Mode::Explorer | Mode::FilePanel);
-  shown = PanelsShown{};
-  shown.PanelInfo = true;
-  shown.PanelImageViewer = true;
-  shown.PanelTextViewer = true;
-  QCOMPARE(ModeOf(shown), Mode::EditPanel | Mode::ImageViewer | Mode::TextViewer);
+  QCOMPARE(ModeOf(OpenLayers{}), KeyMode{0});
+  OpenLayers layers;
+  layers.set(Layer::Explorer, true);
+  layers.set(Layer::FilePanel, true);
+  QCOMPARE(ModeOf(layers), Mode::Explorer | Mode::FilePanel);
+  // The file panel and the text viewer left open in a closed explorer.
+  layers.set(Layer::TextViewer, true);
+  layers.set(Layer::Explorer, false);
+  QCOMPARE(ModeOf(layers), KeyMode{0});
+  layers = OpenLayers{};
+  layers.set(Layer::EditPanel, true);
+  layers.set(Layer::ImageViewer, true);
+  layers.set(Layer::History, true);
+  QCOMPARE(ModeOf(layers), Mode::EditPanel | Mode::ImageViewer | Mode::History);
 }
 
 void TestKeyTable::everyCommandHasAKey() {

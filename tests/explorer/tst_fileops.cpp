@@ -33,6 +33,8 @@ class TestFileOps : public QObject {
   void newTextFile();
   void newTextFileKeepsExisting();
   void newFolder();
+  void newEntryNeedsAName_data();
+  void newEntryNeedsAName();
   void moveFile_data();
   void moveFile();
   void moveDestinationProposal();
@@ -378,11 +380,42 @@ void TestFileOps::newFolder() {
   QVERIFY(made.List);
   QCOMPARE(Q(made.List->Select), Q(tree.path("Folder1")));
 
-  for (const char* name : {"Folder1", "a/b", ""}) {
+  for (const char* name : {"Folder1", ""}) {
     const CreateResult failed = CreateFolder(tree.root(), name);
     QCOMPARE(int(failed.Outcome), int(CreateOutcome::Failed));
     QCOMPARE(Q(failed.Message), QStringLiteral("Error creating directory"));
   }
+}
+
+void TestFileOps::newEntryNeedsAName_data() {
+  QTest::addColumn<QByteArray>("name");
+  QTest::newRow("into a folder") << QByteArray("sub/x");
+  QTest::newRow("out of the folder") << QByteArray("../x");
+  QTest::newRow("an absolute path") << QByteArray("/tmp/x");
+  QTest::newRow("dot") << QByteArray(".");
+  QTest::newRow("dot dot") << QByteArray("..");
+  QTest::newRow("zero byte") << QByteArray("a\0b", 3);
+}
+
+// The New file and New folder boxes take a name as the rename box does:
+// a path, "." or ".." makes nothing, anywhere, and says why.
+void TestFileOps::newEntryNeedsAName() {
+  QFETCH(QByteArray, name);
+  Tree tree;
+  tree.folder("parent");
+  tree.folder("parent/sub");
+  const std::string folder = tree.path("parent");
+  const std::string_view text(name.constData(), static_cast<size_t>(name.size()));
+  for (const CreateResult& refused : {CreateTextFile(folder, text), CreateFolder(folder, text)}) {
+    QCOMPARE(int(refused.Outcome), int(CreateOutcome::NotAName));
+    QCOMPARE(Q(refused.Message),
+             QStringLiteral("Not created: a name holds no \"/\" and is not \".\" or \"..\""));
+    QVERIFY(!refused.List);
+  }
+  QVERIFY(!Tree::exists(tree.path("parent/sub/x")) && !Tree::exists(tree.path("parent/sub/x.txt")));
+  QVERIFY(!Tree::exists(tree.path("x")) && !Tree::exists(tree.path("x.txt")));
+  QVERIFY(!Tree::exists(tree.path("parent/a")) && !Tree::exists(tree.path("parent/a.txt")));
+  QVERIFY(!Tree::exists(tree.path("parent/..txt")) && !Tree::exists(tree.path("parent/...txt")));
 }
 
 void TestFileOps::moveFile_data() {

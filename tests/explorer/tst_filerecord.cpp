@@ -22,8 +22,6 @@ class TestFileRecord : public QObject {
   void findFileRow();
   void readNumber_data();
   void readNumber();
-  void pathParts_data();
-  void pathParts();
   void nameOrder_data();
   void nameOrder();
   void sortByName();
@@ -114,45 +112,6 @@ void TestFileRecord::readNumber() {
   QFETCH(QString, text);
   QFETCH(qint64, value);
   QCOMPARE(ReadFileNumber(text.toStdString()), value);
-}
-
-void TestFileRecord::pathParts_data() {
-  QTest::addColumn<QString>("path");
-  QTest::addColumn<QString>("folder");
-  QTest::addColumn<QString>("name");
-  QTest::addColumn<QString>("parent");
-  QTest::addColumn<QString>("withSlash");
-  QTest::addColumn<QString>("withoutSlash");
-  QTest::newRow("file") << "/a/b/c.txt"
-                        << "/a/b/"
-                        << "c.txt"
-                        << "/a/b"
-                        << "/a/b/c.txt/"
-                        << "/a/b/c.txt";
-  QTest::newRow("in the root") << "/bin"
-                               << "/"
-                               << "bin"
-                               << "/"
-                               << "/bin/"
-                               << "/bin";
-  QTest::newRow("root") << "/"
-                        << "/" << QString() << "/"
-                        << "/" << QString();
-  QTest::newRow("empty is the root") << QString() << QString() << QString() << QString() << "/" << QString();
-  QTest::newRow("trailing slashes") << "/a//"
-                                    << "/a//" << QString() << "/a/"
-                                    << "/a//"
-                                    << "/a";
-}
-
-void TestFileRecord::pathParts() {
-  QFETCH(QString, path);
-  const std::string p = path.toStdString();
-  QTEST(QString::fromStdString(std::string(FolderPart(p))), "folder");
-  QTEST(QString::fromStdString(std::string(NamePart(p))), "name");
-  QTEST(QString::fromStdString(std::string(ParentOf(p))), "parent");
-  QTEST(QString::fromStdString(WithTrailingSlash(p)), "withSlash");
-  QTEST(QString::fromStdString(std::string(WithoutTrailingSlash(p))), "withoutSlash");
 }
 
 void TestFileRecord::nameOrder_data() {

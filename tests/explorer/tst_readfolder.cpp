@@ -41,6 +41,7 @@ class TestReadFolder : public QObject {
   void scanCycles();
   void scanStops();
   void findFiles();
+  void findFilesLeavesAHungFolder();
   void folderBookmarks();
 };
 
@@ -361,6 +362,33 @@ void TestReadFolder::findFiles() {
   QVERIFY(FindFiles(folders, "nothing-like-this").empty());
   QVERIFY(!FindFilesApplies(10));
   QVERIFY(FindFilesApplies(11));
+}
+
+// A folder on a mount that does not answer holds up only itself: the search
+// goes on past it once it has waited its patience, and says so after it.
+void TestReadFolder::findFilesLeavesAHungFolder() {
+  Tree tree;
+  tree.folder("hung");
+  tree.folder("fine");
+  tree.file("hung/report-a.txt");
+  tree.file("fine/report-b.txt");
+  // Outlives the test: the reader left behind may still be inside it.
+  static FakeFileSystem fs;
+  fs.hold(tree.path("hung"));
+  std::vector<std::int64_t> reports;
+  ListingContext context;
+  context.files = &fs;
+  context.patience = std::chrono::milliseconds(200);
+  context.progress = [&](std::int64_t count) { reports.push_back(count); };
+  const FileLines found =
+      FindFiles({tree.path("fine"), tree.path("hung"), tree.path("fine")}, "report", context);
+  QCOMPARE(found.size(), size_t{2});
+  QCOMPARE(Q(found[0]), Q(found[1]));
+  QVERIFY(Q(found[0]).startsWith(Q(tree.path("fine/report-b.txt"))));
+  QCOMPARE(reports, (std::vector<std::int64_t>{1, 1, 2}));
+  QCOMPARE(fs.held(), 1);
+  fs.release();
+  QTRY_COMPARE(fs.held(), 0);
 }
 
 void TestReadFolder::folderBookmarks() {

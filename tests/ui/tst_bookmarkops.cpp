@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMimeData>
 
+#include "app/ui/Layers.h"
 #include "store/ui/FavEditOps.h"
 #include "store/ui/VisitOps.h"
 #include "support/TestWindow.h"
@@ -81,7 +82,7 @@ void TestBookmarkOps::tagChangeIsStored() {
 
 void TestBookmarkOps::settingsLineIsUndeletable() {
   select("-settings-Font-Size");
-  f().PanelInfo->show();
+  ShowLayer(f(), Layer::EditPanel, true);
   const QByteArray before = w_->links();
   QVERIFY(!DeleteSelectedFav(f()));
   QVERIFY(w_->noticeShown());
@@ -92,7 +93,7 @@ void TestBookmarkOps::settingsLineIsUndeletable() {
 
 void TestBookmarkOps::deleteStripDeletes() {
   select("tag1");
-  f().PanelInfo->show();
+  ShowLayer(f(), Layer::EditPanel, true);
   QTest::mouseClick(f().PanelDelLine, Qt::LeftButton);
   QCOMPARE(f().state.FavList.count(), 6);
   QVERIFY(!w_->links().contains("captured"));

@@ -296,7 +296,7 @@ void TestExplorer::wheelAndScrollStrip() {
   QApplication::sendEvent(f().ImageFiles, &wheel);
   QCOMPARE(s.FileTop, 2);
   QCOMPARE(w().selectedRow(), 0);
-  f().PanelFilesBottom->show();
+  ShowLayer(f(), Layer::FilePanel, true);
   QWheelEvent back(QPointF(50, 50), f().ImageFiles->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(f().ImageFiles, &back);

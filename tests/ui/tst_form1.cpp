@@ -1,12 +1,13 @@
 // The window: start sequence, theme, title bar, resizing and the hot corner,
 // driven offscreen through the scripted desktop.
 
-#include <algorithm>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "app/ui/WindowChrome.h"
 #include "platform/fake/FakeDesktop.h"
 #include "store/ui/LinksOps.h"
@@ -414,7 +415,7 @@ void TestForm1::longLineIsHeldWhole() {
   PanelResizeMouseDown(f);
   QVERIFY(f.MemoPath->document()->isEmpty());
 
-  f.PanelInfo->show();
+  ShowLayer(f, Layer::EditPanel, true);
   QVERIFY(!f.MemoPath->document()->isEmpty());
   QCOMPARE(f.MemoPath->rawText(), QString::fromStdString(path));
   // Another selection while the panel is open replaces the text at once.

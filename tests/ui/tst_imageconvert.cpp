@@ -4,6 +4,7 @@
 
 #include <QImageReader>
 
+#include "app/ui/Layers.h"
 #include "support/ExplorerWindow.h"
 
 namespace {
@@ -185,7 +186,7 @@ void TestImageConvert::onlyForAPictureInTheExplorer() {
   QVERIFY(w().fake.prompts.textCalls.empty());
 
   w().list(t().root(), photo());
-  f().PanelFiles->hide();
+  ShowLayer(f(), Layer::Explorer, false);
   w().pressKey(Qt::Key_J, Qt::AltModifier);
   w().pressKey(Qt::Key_K, Qt::AltModifier);
   QVERIFY(w().fake.prompts.textCalls.empty());
@@ -223,7 +224,7 @@ void TestImageConvert::finishedWhileElsewhere() {
   w().list(t().root(), photo());
   w().fake.prompts.textAnswers.push_back("60,80");
   w().pressKey(Qt::Key_J, Qt::AltModifier);
-  f().PanelFiles->hide();
+  ShowLayer(f(), Layer::Explorer, false);
   QTRY_VERIFY(Tree::exists(t().path("photo-j1.jpg")));
   QTest::qWait(100);
   QVERIFY(!f().PanelFiles->isVisible());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QStringList>
 
+#include "app/ui/Layers.h"
 #include "store/ui/FavEditOps.h"
 #include "support/TestWindow.h"
 #include "view/ui/ViewOps.h"
@@ -282,7 +283,8 @@ void TestKeyCommands::keyInLayer() {
     if (name == QLatin1String("PanelInfo"))
       ShowEditPanel(f());
     else
-      f().findChild<QWidget*>(name)->show();
+      for (int i = 0; i < kLayerCount; ++i)
+        if (LayerPanel(f(), Layer(i))->objectName() == name) ShowLayer(f(), Layer(i), true);
   }
   if (auto* focused = qobject_cast<EditBox*>(QApplication::focusWidget())) focused->setPlainText(box);
 

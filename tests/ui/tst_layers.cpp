@@ -1,6 +1,7 @@
 // Escape peels the layers over the bookmark list, one per press, in their
 // order of priority, and then clears the search.
 
+#include "app/ui/Layers.h"
 #include "app/ui/WindowChrome.h"
 #include "support/TestWindow.h"
 #include "view/ui/SearchOps.h"
@@ -47,16 +48,16 @@ void TestLayers::escapeClosesOneLayerPerPress() {
   QCOMPARE(f().state.ViewList.count(), 4);
 
   // Every layer open at once; the image viewer grew the window.
-  f().PanelMessage->show();
-  f().PanelInfo->show();
-  f().PanelFiles->show();
-  f().PanelFilesBottom->show();
+  ShowLayer(f(), Layer::HelpPanel, true);
+  ShowLayer(f(), Layer::EditPanel, true);
+  ShowLayer(f(), Layer::Explorer, true);
+  ShowLayer(f(), Layer::FilePanel, true);
   ApplyWindowSize(f(), 1.0f);
-  f().PanelImageViewer->show();
-  f().PanelTextViewer->show();
+  ShowLayer(f(), Layer::ImageViewer, true);
+  ShowLayer(f(), Layer::TextViewer, true);
   f().MemoTextViewer->setPlainText(QStringLiteral("some text"));
   ShowPopularTags(f());
-  f().PanelPopup->show();
+  ShowLayer(f(), Layer::Popup, true);
   f().PanelPopup->raise();
 
   QWidget* const layers[] = {f().PanelPopup,       f().MemoPopular, f().PanelTextViewer, f().PanelImageViewer,
@@ -86,13 +87,13 @@ void TestLayers::escapeClosesOneLayerPerPress() {
 }
 
 void TestLayers::textViewerClosesBeforeTheExplorer() {
-  f().PanelFiles->show();
-  f().PanelTextViewer->show();
+  ShowLayer(f(), Layer::Explorer, true);
+  ShowLayer(f(), Layer::TextViewer, true);
   w_->pressKey(Qt::Key_Escape);
   QVERIFY(f().PanelTextViewer->isHidden());
   QVERIFY(f().PanelFiles->isVisible());
   // The popular tags over an open text viewer go first.
-  f().PanelTextViewer->show();
+  ShowLayer(f(), Layer::TextViewer, true);
   ShowPopularTags(f());
   w_->pressKey(Qt::Key_Escape);
   QVERIFY(f().MemoPopular->isHidden());

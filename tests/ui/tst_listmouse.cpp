@@ -1,6 +1,7 @@
 // The mouse on the drawn bookmark list: rows selected and acted on by
 // button, settings lines edited in place, double clicks.
 
+#include "app/ui/Layers.h"
 #include "app/ui/WindowChrome.h"
 #include "settings/Settings.h"
 #include "support/TestWindow.h"
@@ -233,7 +234,7 @@ void TestListMouse::middlePressVisits() {
 }
 
 void TestListMouse::leftPressSelectsAndDoubleClickVisits() {
-  f().PanelFiles->show();
+  ShowLayer(f(), Layer::Explorer, true);
   const int row = w_->rowOfTag("docs");
   w_->pressRow(row, Qt::LeftButton);
   QCOMPARE(f().MemoTag->rawText(), QStringLiteral("docs"));

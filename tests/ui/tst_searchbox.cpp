@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QTextBlock>
 
+#include "app/ui/Layers.h"
 #include "support/TestWindow.h"
 #include "view/ui/SearchOps.h"
 #include "view/ui/ViewOps.h"
@@ -71,7 +72,7 @@ void TestSearchBox::typingFilters() {
 }
 
 void TestSearchBox::explorerOpenTypingDoesNotFilter() {
-  f().PanelFiles->show();
+  ShowLayer(f(), Layer::Explorer, true);
   QTest::keyClicks(f().MemoSearch, QStringLiteral("abc"));
   QCOMPARE(f().state.ViewList.count(), 5);
 }
@@ -97,7 +98,7 @@ void TestSearchBox::hoverFocusesAtTheEnd() {
   // The tag box likewise, but only while it is shown.
   QApplication::sendEvent(f().MemoTag, &enter);
   QVERIFY(f().MemoSearch->hasFocus());
-  f().PanelInfo->show();
+  ShowLayer(f(), Layer::EditPanel, true);
   QApplication::sendEvent(f().MemoTag, &enter);
   QVERIFY(f().MemoTag->hasFocus());
 }
@@ -120,7 +121,7 @@ void TestSearchBox::typingReplacesThePlaceholder() {
   QFETCH(int, caret);
   QFETCH(QString, typed);
   QFETCH(QString, result);
-  if (boxText == QLatin1String("Sea")) f().PanelFiles->show();
+  if (boxText == QLatin1String("Sea")) ShowLayer(f(), Layer::Explorer, true);
   f().MemoSearch->setPlainText(boxText);
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
   QApplication::sendEvent(f().MemoSearch, &enter);

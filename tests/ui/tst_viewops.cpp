@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "platform/fake/FakeDesktop.h"
 #include "store/FavRecord.h"
 #include "store/ui/FavEditOps.h"
@@ -85,7 +86,7 @@ void TestViewOps::wheelScrollsByFourRows() {
   TForm1& f = *form_;
   QCOMPARE(f.state.ViewList.count(), 100);
   const int selected = f.state.SelectedFav;
-  f.PanelInfo->show();
+  ShowLayer(f, Layer::EditPanel, true);
   ImageSearchMouseWheel(f, -120);
   QCOMPARE(f.state.ListTop, 4);
   QVERIFY(f.PanelInfo->isHidden());
@@ -194,7 +195,7 @@ void TestViewOps::settingsView() {
   lines.push_back(Line("#101010", "-settings-Color-Main", 2));
   start(lines);
   TForm1& f = *form_;
-  f.PanelFiles->show();
+  ShowLayer(f, Layer::Explorer, true);
   QTest::mouseClick(f.PanelShowSettings, Qt::LeftButton);
   QVERIFY(f.PanelFiles->isHidden());
   QCOMPARE(f.state.SortBy, std::string("tag"));

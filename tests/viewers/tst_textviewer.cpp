@@ -186,12 +186,12 @@ void TestTextViewer::choice() {
   QFETCH(bool, isFolder);
   QFETCH(int, choice);
   const QStringList panels = shown.split(QLatin1Char(' '));
-  ViewerLayers layers;
-  layers.files = panels.contains(QStringLiteral("files"));
-  layers.imageViewer = panels.contains(QStringLiteral("image"));
-  layers.textViewer = panels.contains(QStringLiteral("text"));
-  layers.filesBottom = panels.contains(QStringLiteral("bottom"));
-  layers.info = panels.contains(QStringLiteral("info"));
+  OpenLayers layers;
+  layers.set(Layer::Explorer, panels.contains(QStringLiteral("files")));
+  layers.set(Layer::ImageViewer, panels.contains(QStringLiteral("image")));
+  layers.set(Layer::TextViewer, panels.contains(QStringLiteral("text")));
+  layers.set(Layer::FilePanel, panels.contains(QStringLiteral("bottom")));
+  layers.set(Layer::EditPanel, panels.contains(QStringLiteral("info")));
   QCOMPARE(static_cast<int>(OpenInViewerChoice(layers, path.toStdString(), isFolder)), choice);
 }
 

@@ -16,7 +16,7 @@
 #include "platform/FileSystem.h"
 #include "store/DeadFolders.h"
 #include "view/HelperThread.h"
-#include "view/ui/ListPainter.h"
+#include "view/ui/ViewCache.h"
 #include "widgets/DockLayout.h"
 #include "widgets/EditBox.h"
 #include "widgets/ImageSurface.h"
@@ -42,9 +42,8 @@ class TForm1 : public QWidget {
   // What tells a folder bookmark whose folder is gone from one on a drive
   // that is not mounted; tests script it.
   PathProbe* paths = &SystemPathProbe();
-  // What ImageSearch shows, so that a move of the selection redraws only
-  // the rows it changes.
-  ListPicture listPicture;
+  // The view's sort, filter and list picture of last time.
+  ViewCache view;
   // Takes half of a search's pass over the lines and of the list's drawing
   // beside the window's thread; null on a single core.
   std::unique_ptr<HelperThread> listHelper = HelperThread::IfUseful();

@@ -234,6 +234,8 @@ void TForm1::CreateComponents() {
   ImageViewer = NewImage(PanelImageViewer, "ImageViewer", 632, 428);
   PanelImageViewer->dock(ImageViewer, Dock::Fill);
   PanelImageViewer->raise();
+  // Open from the start: it says "Loading" until the start sequence closes it.
+  state.Layers.set(Layer::ImageViewer, true);
 
   // Timers.
   TimerStart = new QTimer(this);

@@ -2,14 +2,15 @@
 
 #include "app/HelpText.h"
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "platform/qt/QtText.h"
 
 void PanelAboutMouseDown(TForm1& form) {
-  if (form.PanelMessage->isVisible()) {
-    form.PanelMessage->hide();
+  if (LayerShown(form, Layer::HelpPanel)) {
+    ShowLayer(form, Layer::HelpPanel, false);
     return;
   }
-  form.PanelMessage->show();
+  ShowLayer(form, Layer::HelpPanel, true);
   form.PanelMessage->setGeometry(0, 0, form.width(), form.height() - form.PanelTop->height());
   form.MemoMessage->setPlainText(toQString(HelpText()));
   form.MemoMessage->moveCursor(QTextCursor::Start);
@@ -18,5 +19,5 @@ void PanelAboutMouseDown(TForm1& form) {
 
 void PanelSiteMouseDown(TForm1& form) {
   form.desktop.opener->openUrl(std::string(kProductPage));
-  form.PanelMessage->hide();
+  ShowLayer(form, Layer::HelpPanel, false);
 }

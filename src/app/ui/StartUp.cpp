@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "app/ui/WindowChrome.h"
 #include "settings/ui/Theme.h"
 #include "store/LinksReadAhead.h"
@@ -19,7 +20,7 @@ void ReadLinksAhead(const std::string& programDir) {
 
 void RunStartSequence(TForm1& form) {
   form.TimerStart->stop();
-  form.PanelImageViewer->hide();
+  ShowLayer(form, Layer::ImageViewer, false);
   form.state.FileTop = 0;
   LoadLinks(form);
   LoadSettings(form);
@@ -33,13 +34,9 @@ void RunStartSequence(TForm1& form) {
   form.TimerClip->start();
   form.TimerResize->setInterval(100);
   form.TimerResize->start();
-  form.PanelInfo->hide();
-  form.PanelMessage->hide();
-  form.PanelFiles->hide();
-  form.PanelFilesBottom->hide();
-  form.MemoPopular->hide();
-  form.MemoHistory->hide();
-  form.PanelPopup->hide();
+  for (Layer layer : {Layer::EditPanel, Layer::HelpPanel, Layer::Explorer, Layer::FilePanel,
+                      Layer::PopularTags, Layer::History, Layer::Popup})
+    ShowLayer(form, layer, false);
   form.state.random.seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
   // Said after the window is up, so the user sees which file it is about.
   if (form.state.Links.unreadable())

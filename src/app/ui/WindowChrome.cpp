@@ -4,6 +4,7 @@
 
 #include "app/HotCorner.h"
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "explorer/ui/FileListOps.h"
 #include "settings/ui/Theme.h"
 #include "view/ui/ListPainter.h"
@@ -20,9 +21,9 @@ void ApplyWindowSize(TForm1& form, float fraction) {
   SetStayOnTop(form, false);
   ButtonThemeClick(form);
   DrawList(form);
-  if (form.PanelFiles->isVisible()) DrawFileList(form);
+  if (LayerShown(form, Layer::Explorer)) DrawFileList(form);
   // The theme gave the viewer a blank picture of the new size.
-  if (form.PanelImageViewer->isVisible())
+  if (LayerShown(form, Layer::ImageViewer))
     ShowImage(form, form.state.ExplorerPath, form.ImageViewer->width(), form.ImageViewer->height());
 }
 
@@ -36,7 +37,9 @@ void PanelResizeMouseDown(TForm1& form) {
 
 void PanelCloseMouseDown(TForm1& form) { form.close(); }
 
-void PanelMinimizeMouseDown(TForm1& form) { form.PanelPopup->setVisible(form.PanelPopup->isHidden()); }
+void PanelMinimizeMouseDown(TForm1& form) {
+  ShowLayer(form, Layer::Popup, !form.state.Layers.isOpen(Layer::Popup));
+}
 
 void PanelTopMouseDown(TForm1& form, Qt::MouseButton button, QPoint pos) {
   if (button == Qt::RightButton) {

@@ -1,6 +1,7 @@
 #include "commands/ui/ExplorerCommands.h"
 
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "explorer/FileRecord.h"
 #include "explorer/ui/EntryOps.h"
 #include "explorer/ui/FileInfoPanel.h"
@@ -19,7 +20,7 @@ void StepFileRow(TForm1& form, int step) {
 bool RunExplorerCommand(TForm1& form, Command command) {
   switch (command) {
     case Command::CloseExplorer:
-      form.PanelFiles->hide();
+      ShowLayer(form, Layer::Explorer, false);
       return true;
     case Command::FolderUp:
       PanelFilesUpMouseDown(form);

@@ -67,7 +67,7 @@ void CommitEdit(TForm1& form) {
       break;
   }
   // A refused or unsaved edit keeps the panel open with the text as typed.
-  if (stored) form.PanelInfo->hide();
+  if (stored) ShowLayer(form, Layer::EditPanel, false);
 }
 
 void RunWebSearch(TForm1& form, WebSearchRequest request) {
@@ -140,17 +140,7 @@ void DeleteWhileEditing(TForm1& form) {
 
 }  // namespace
 
-KeyMode CurrentKeyMode(const TForm1& form) {
-  const QWidget* window = &form;
-  PanelsShown shown;
-  shown.PanelInfo = form.PanelInfo->isVisibleTo(window);
-  shown.PanelFilesBottom = form.PanelFilesBottom->isVisibleTo(window);
-  shown.PanelFiles = form.PanelFiles->isVisibleTo(window);
-  shown.PanelImageViewer = form.PanelImageViewer->isVisibleTo(window);
-  shown.PanelTextViewer = form.PanelTextViewer->isVisibleTo(window);
-  shown.MemoHistory = form.MemoHistory->isVisibleTo(window);
-  return ModeOf(shown);
-}
+KeyMode CurrentKeyMode(const TForm1& form) { return ModeOf(form.state.Layers); }
 
 void RunKeyDown(TForm1& form, int qtKey, Qt::KeyboardModifiers modifiers) {
   const Command command = CommandForKey(qtKey, modifiers, CurrentKeyMode(form));

@@ -5,6 +5,7 @@
 
 #include "app/JobRunner.h"
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "explorer/EntryDelete.h"
 #include "explorer/FileDigest.h"
 #include "explorer/FileInfo.h"
@@ -127,7 +128,7 @@ void PanelFilesDelMouseDown(TForm1& form) {
 
 void PanelFilesToBookmarksMouseDown(TForm1& form) {
   AddPathFav(form, form.state.ExplorerPath);
-  form.PanelFilesBottom->hide();
+  ShowLayer(form, Layer::FilePanel, false);
 }
 
 void PanelMDMouseDown(TForm1& form) {
@@ -163,6 +164,7 @@ void PanelNewFileMouseDown(TForm1& form) {
             ListRequested(shown, *result.List);
             break;
           case CreateOutcome::Exists:
+          case CreateOutcome::NotAName:
             DrawNotice(shown, shown.ImageFiles, result.Message);
             break;
           case CreateOutcome::Failed:

@@ -5,6 +5,7 @@
 
 #include "app/JobRunner.h"
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "explorer/ExplorerNav.h"
 #include "explorer/FileInfo.h"
 #include "explorer/FilePanel.h"
@@ -81,7 +82,7 @@ void FocusRenameBox(TForm1& form, const std::string& ext) {
 // Whatever the panel shows comes from `path` while it is still the entry
 // the panel is open for.
 bool StillShown(const TForm1& form, const std::string& path) {
-  return form.PanelFilesBottom->isVisible() && form.state.ExplorerPath == path;
+  return LayerShown(form, Layer::FilePanel) && form.state.ExplorerPath == path;
 }
 
 void ShowCounting(TForm1& form) {
@@ -148,7 +149,7 @@ void ShowFileInfo(TForm1& form) {
   form.PanelFilesDel->setCaption(toQString(Translate(state.LangList, "delete")));
   // Whatever is still counting belongs to an earlier opening.
   if (form.FolderScan) form.FolderScan->cancel();
-  form.PanelFilesBottom->show();
+  ShowLayer(form, Layer::FilePanel, true);
   form.PanelFilesBottom->raise();
   FocusRenameBox(form, ext);
   FillPanel(form, path);

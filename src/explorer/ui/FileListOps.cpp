@@ -4,6 +4,7 @@
 
 #include "app/JobRunner.h"
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "explorer/ExplorerNav.h"
 #include "explorer/FileInfo.h"
 #include "explorer/FileOrder.h"
@@ -43,13 +44,13 @@ JobRunner& ReaderOf(TForm1& form) {
 // (a reading dropped by closing the explorer left its caption behind).
 void ShowReading(TForm1& form, const std::string& caption) {
   AppState& state = form.state;
-  const bool hidden = !form.PanelFiles->isVisible();
+  const bool hidden = !LayerShown(form, Layer::Explorer);
   if (!ExplorerReading(form)) {
     if (!state.Reading.Shown) state.Reading.CaptionBefore = toUtf8(form.PanelFilesTop->caption());
     state.Reading.ExplorerWasHidden = hidden;
   }
   if (hidden) {
-    form.PanelFiles->show();
+    ShowLayer(form, Layer::Explorer, true);
     DrawFileList(form);
   }
   SetReadingCaption(form, caption);
@@ -57,7 +58,7 @@ void ShowReading(TForm1& form, const std::string& caption) {
 
 void GoBack(TForm1& form) {
   SetTopCaption(form, form.state.Reading.CaptionBefore);
-  if (form.state.Reading.ExplorerWasHidden) form.PanelFiles->hide();
+  if (form.state.Reading.ExplorerWasHidden) ShowLayer(form, Layer::Explorer, false);
 }
 
 void ShowListing(TForm1& form, const std::string& folder, FolderListing& listing, std::int64_t start) {
@@ -151,7 +152,7 @@ void SelectFileRow(TForm1& form, int i) {
   if (selection.Row >= 0)
     state.FileTop = FileScrollTop(selection.Row, state.FileTop, state.metrics.RowsPerPage);
 
-  if (!form.PanelFiles->isVisible()) form.PanelFiles->show();
+  ShowLayer(form, Layer::Explorer, true);
   DrawFileList(form);
   CloseFileListPanels(form);
 }
@@ -164,8 +165,8 @@ void DrawFileList(TForm1& form) {
 }
 
 void CloseFileListPanels(TForm1& form) {
-  for (Panel* panel : {form.PanelInfo, form.PanelMessage, form.PanelFilesBottom})
-    if (panel->isVisible()) panel->hide();
+  for (Layer layer : {Layer::EditPanel, Layer::HelpPanel, Layer::FilePanel})
+    if (LayerShown(form, layer)) ShowLayer(form, layer, false);
 }
 
 bool SelectedIsFolder(const TForm1& form) {
@@ -177,7 +178,7 @@ void ExploreSelectedFav(TForm1& form) {
   AppState& state = form.state;
   const FavRecord fav = GetFav(state.FavList, state.SelectedFav);
   if (fav.Tag != ".dir") {
-    form.PanelFiles->hide();
+    ShowLayer(form, Layer::Explorer, false);
     return;
   }
   ReadInExplorer(form, ReadRequest{ReadKind::Bookmark, fav.Path, state.ExplorerPath});
@@ -213,9 +214,9 @@ void PanelSortSizeMouseDown(TForm1& form) { SortFolder(form, FileOrder::Size); }
 void PanelSortTimeMouseDown(TForm1& form) { SortFolder(form, FileOrder::Time); }
 
 void PanelFilesUpMouseDown(TForm1& form) {
-  if (!form.PanelFiles->isVisible()) return;
+  if (!LayerShown(form, Layer::Explorer)) return;
   ListRequest up = UpListing(form.state.ExplorerPath, form.state.ExplorerFolder);
   ReadInExplorer(form, ReadRequest{ReadKind::Up, std::move(up.Folder), std::move(up.Select)});
 }
 
-void PanelFilesCloseMouseDown(TForm1& form) { form.PanelFiles->hide(); }
+void PanelFilesCloseMouseDown(TForm1& form) { ShowLayer(form, Layer::Explorer, false); }

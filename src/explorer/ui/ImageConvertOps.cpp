@@ -4,6 +4,7 @@
 
 #include "app/JobRunner.h"
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "explorer/FileRecord.h"
 #include "explorer/ImageConvert.h"
 #include "explorer/ui/FileListOps.h"
@@ -18,7 +19,7 @@ constexpr std::string_view kRangeError = "Error!";
 
 bool ExplorerShowsImage(const TForm1& form) {
   const std::string& path = form.state.ExplorerPath;
-  return form.PanelFiles->isVisibleTo(&form) && IsImagePath(path, SelectedIsFolder(form));
+  return LayerShown(form, Layer::Explorer) && IsImagePath(path, SelectedIsFolder(form));
 }
 
 std::optional<std::string> AskForCopy(TForm1& form, const char* explanationKey, std::string_view value) {
@@ -27,15 +28,18 @@ std::optional<std::string> AskForCopy(TForm1& form, const char* explanationKey, 
                                        std::string(value));
 }
 
-std::string FolderOf(const std::string& path) { return std::string(WithoutTrailingSlash(FolderPart(path))); }
+// The folder of `path` as ExplorerFolder writes it.
+std::string ExplorerFolderOf(const std::string& path) {
+  return std::string(WithoutTrailingSlash(FolderPart(path)));
+}
 
 // Back on the window's thread with the copy written, or not.
 void CopyDone(TForm1& form, const std::string& source, const ImageSaveResult& result) {
   AppState& state = form.state;
-  const std::string folder = FolderOf(source);
+  const std::string folder = ExplorerFolderOf(source);
   // The user may have gone elsewhere meanwhile: the new file is listed when
   // the explorer still shows the source's folder, the selection kept.
-  const bool shown = form.PanelFiles->isVisibleTo(&form) && state.ExplorerFolder == folder;
+  const bool shown = LayerShown(form, Layer::Explorer) && state.ExplorerFolder == folder;
   if (result.ok) {
     if (shown) ListFolder(form, folder, state.ExplorerPath);
     return;
@@ -76,7 +80,7 @@ void PanelImgResizeMouseDown(TForm1& form) {
     case ConvertRequest::Outcome::Malformed:
       break;
   }
-  form.PanelFilesBottom->hide();
+  ShowLayer(form, Layer::FilePanel, false);
 }
 
 void ConvertToPng(TForm1& form) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "store/FilePath.h"
+
 namespace {
 
 class FailingReader final : public FileReader {
@@ -23,16 +25,6 @@ class FailingReader final : public FileReader {
   int error_;
 };
 
-std::string_view WithoutSlash(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  return path;
-}
-
-std::string_view LastPart(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 int FakeFileSystem::renameNoReplace(const std::string& from, const std::string& to) {
@@ -43,7 +35,7 @@ int FakeFileSystem::renameNoReplace(const std::string& from, const std::string& 
 
 int FakeFileSystem::removeAt(int dirFd, const char* name, bool folder) {
   ++removals;
-  if (!refuseRemoving.empty() && LastPart(name) == refuseRemoving) return removeError;
+  if (!refuseRemoving.empty() && NamePart(name) == refuseRemoving) return removeError;
   return RealFileSystem().removeAt(dirFd, name, folder);
 }
 
@@ -63,13 +55,13 @@ bool FakeFileSystem::moveToTrash(const std::string& path) {
 std::unique_ptr<FolderReader> FakeFileSystem::openFolder(const std::string& path, int& error) {
   {
     std::unique_lock lock(mutex_);
-    if (!holdFolder_.empty() && WithoutSlash(path) == holdFolder_) {
+    if (!holdFolder_.empty() && TrimTrailingSlashes(path) == holdFolder_) {
       ++held_;
       released_.wait(lock, [&] { return holdFolder_.empty(); });
       --held_;
     }
   }
-  if (!refuseFolder.empty() && WithoutSlash(path) == WithoutSlash(refuseFolder)) {
+  if (!refuseFolder.empty() && TrimTrailingSlashes(path) == TrimTrailingSlashes(refuseFolder)) {
     error = folderError;
     return nullptr;
   }
@@ -78,7 +70,7 @@ std::unique_ptr<FolderReader> FakeFileSystem::openFolder(const std::string& path
 
 void FakeFileSystem::hold(const std::string& folder) {
   std::lock_guard lock(mutex_);
-  holdFolder_ = std::string(WithoutSlash(folder));
+  holdFolder_ = std::string(TrimTrailingSlashes(folder));
 }
 
 void FakeFileSystem::release() {

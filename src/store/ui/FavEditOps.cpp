@@ -9,6 +9,7 @@
 
 #include "app/JobRunner.h"
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "store/DeadFolders.h"
 #include "store/FavEdit.h"
 #include "store/FavRecord.h"
@@ -150,13 +151,13 @@ bool DeleteSelectedFav(TForm1& form) {
   const AppState& state = form.state;
   if (!HasSelection(state)) return false;
   if (IsProtectedTag(SplitFavFields(state.FavList[state.SelectedFav])[1])) {
-    form.PanelInfo->hide();
+    ShowLayer(form, Layer::EditPanel, false);
     DrawNotice(form, form.ImageSearch, "Undeletable settings line");
     return false;
   }
   const int selected = state.SelectedFav;
   const bool saved = Commit(form, "Deleted", {{std::string(state.FavList[selected]), std::nullopt, selected, -1}});
-  form.PanelInfo->hide();
+  ShowLayer(form, Layer::EditPanel, false);
   return saved;
 }
 
@@ -224,7 +225,7 @@ bool PurgeAndAddPathFav(TForm1& form, const std::string& path, const std::string
 
 void ShowEditPanel(TForm1& form) {
   form.PanelInfo->move(0, form.PanelMain->height() - form.PanelInfo->height());
-  form.PanelInfo->show();
+  ShowLayer(form, Layer::EditPanel, true);
   const std::string tag = ToUpperUtf8(GetFav(form.state.FavList, form.state.SelectedFav).Tag);
   const bool editsPath = ContainsNoCase(tag, ".TEXT") || ContainsNoCase(tag, "-TRANSLATION-");
   FocusAtEnd(editsPath ? form.MemoPath : form.MemoTag);

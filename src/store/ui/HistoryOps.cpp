@@ -3,6 +3,7 @@
 #include <QTextBlock>
 
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "platform/qt/QtText.h"
 #include "settings/Metrics.h"
 #include "store/LinksHistory.h"
@@ -103,7 +104,7 @@ void ShowHistory(TForm1& form) {
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setGeometry(0, 0, form.PanelLists->width(), form.PanelLists->height());
   memo->raise();
-  memo->show();
+  ShowLayer(form, Layer::History, true);
   memo->moveCursor(QTextCursor::Start);
   HighlightCaretRow(memo);
   memo->setFocus();
@@ -123,12 +124,12 @@ void RestoreChange(TForm1& form) {
 }
 
 void HideHistory(TForm1& form) {
-  form.MemoHistory->hide();
+  ShowLayer(form, Layer::History, false);
   form.MemoHistory->clear();
   form.state.HistoryRows.clear();
   if (form.MemoSearch->isVisible()) form.MemoSearch->setFocus();
 }
 
 void MemoHistoryCaretMoved(TForm1& form) {
-  if (form.MemoHistory->isVisible()) HighlightCaretRow(form.MemoHistory);
+  if (LayerShown(form, Layer::History)) HighlightCaretRow(form.MemoHistory);
 }

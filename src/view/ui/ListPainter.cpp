@@ -14,6 +14,7 @@
 
 #include "explorer/FileTypes.h"
 #include "store/FavRecord.h"
+#include "store/FilePath.h"
 #include "view/HelperThread.h"
 #include "view/ListScroll.h"
 #include "widgets/AsciiText.h"
@@ -85,13 +86,8 @@ void DrawFolderRow(QPainter& painter, std::string_view path, const RowBox& box, 
 
   std::string_view trimmed = path;
   if (trimmed.ends_with('/')) trimmed.remove_suffix(1);
-  const size_t slash = trimmed.rfind('/');
-  std::string parent;
-  std::string_view name = trimmed;
-  if (slash != std::string_view::npos) {
-    parent = std::string(trimmed.substr(0, slash)) + "/";
-    name = trimmed.substr(slash + 1);
-  }
+  const std::string parent(FolderPart(trimmed));
+  std::string_view name = NamePart(trimmed);
   if (name.empty()) name = path;
 
   const int w = parent.empty() ? 0 : ParentWidth(painter, parent);

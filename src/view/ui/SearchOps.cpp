@@ -4,6 +4,7 @@
 #include <QTextBlock>
 
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "platform/qt/QtText.h"
 #include "settings/Metrics.h"
 #include "view/PopularTags.h"
@@ -18,7 +19,7 @@ void FocusAtEnd(EditBox* box) {
 }
 
 void MemoSearchKeyUp(TForm1& form, int key, Qt::KeyboardModifiers modifiers) {
-  if (!KeyReleaseSearches(key, modifiers, form.PanelFiles->isVisible())) return;
+  if (!KeyReleaseSearches(key, modifiers, LayerShown(form, Layer::Explorer))) return;
   RunSearch(form, toUtf8(form.MemoSearch->rawText()));
 }
 
@@ -56,7 +57,7 @@ void ShowPopularTags(TForm1& form) {
   memo->setGeometry(form.width() - width, 0, width, form.height() - form.PanelTop->height());
   // Over the search row and the sort header, which lie above it otherwise.
   memo->raise();
-  memo->show();
+  ShowLayer(form, Layer::PopularTags, true);
   memo->moveCursor(QTextCursor::Start);
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/ui/Form1.h"
+#include "app/ui/Layers.h"
 #include "explorer/ui/FileListOps.h"
 #include "links/ui/DeadLinkOps.h"
 #include "platform/qt/QtText.h"
@@ -28,26 +29,28 @@ void SetHeaderCaptions(TForm1& form) {
 
 // Whether FavList is in SortBy's order already: nothing changed it since
 // the last sort by the same key.
-bool SortedAlready(const AppState& state) {
-  return state.FavList.version() == state.SortedVersion && state.SortBy == state.SortedBy;
+bool SortedAlready(const TForm1& form) {
+  const AppState& state = form.state;
+  return state.FavList.version() == form.view.SortedVersion && state.SortBy == form.view.SortedBy;
 }
 
 // Sorts FavList by SortBy unless it is in that order already. The start
 // sequence refreshes twice and F11 once, on the same lines. An order sorted
 // beside a save is taken when it is the one asked for.
-void SortOnce(AppState& state, std::optional<SortedLines> sorted) {
-  if (SortedAlready(state)) return;
+void SortOnce(TForm1& form, std::optional<SortedLines> sorted) {
+  AppState& state = form.state;
+  if (SortedAlready(form)) return;
   if (sorted && sorted->version == state.FavList.version() && sorted->key == state.SortBy)
     state.FavList.idsForChange() = std::move(sorted->ids);
   else
     SortFavList(state.FavList, state.SortBy, state.random);
-  state.SortedVersion = state.FavList.version();
-  state.SortedBy = state.SortBy;
+  form.view.SortedVersion = state.FavList.version();
+  form.view.SortedBy = state.SortBy;
 }
 
 // The view modes: a sort and a filter text, then a row.
 void ShowViewMode(TForm1& form, const char* sortBy, const char* filter) {
-  form.PanelFiles->hide();
+  ShowLayer(form, Layer::Explorer, false);
   form.state.SortBy = sortBy;
   RefreshView(form);
   SetSearchText(form, filter);
@@ -68,11 +71,11 @@ void RefreshView(TForm1& form, std::optional<SortedLines> sorted) {
     if (state.SelectedFav < 0) state.SelectedFav = 0;
     if (state.SelectedFav > count - 1) state.SelectedFav = count - 1;
     const std::string remembered = count > 0 ? std::string(state.FavList[state.SelectedFav]) : std::string();
-    SortOnce(state, std::move(sorted));
+    SortOnce(form, std::move(sorted));
     RunSearch(form, text);
     SelectViewRow(form, state.ViewList.lastIndexOf(remembered));
   } else if (state.SortBy == "count" || state.SortBy == "datea" || state.SortBy == "datem") {
-    SortOnce(state, std::move(sorted));
+    SortOnce(form, std::move(sorted));
     RunSearch(form, text);
     SelectViewRow(form, 0);
   } else {
@@ -89,8 +92,8 @@ std::optional<SortBeside> NextSort(TForm1& form) {
   SortBeside sort;
   sort.key = state.SortBy;
   sort.helper = form.listHelper.get();
-  sort.sort = [&state, key = state.SortBy](const LineList& lines) -> std::optional<LineIds> {
-    if (lines.version() == state.SortedVersion && key == state.SortedBy) return std::nullopt;
+  sort.sort = [&state, &view = form.view, key = state.SortBy](const LineList& lines) -> std::optional<LineIds> {
+    if (lines.version() == view.SortedVersion && key == view.SortedBy) return std::nullopt;
     return SortedIds(lines, key, state.random);
   };
   return sort;
@@ -125,7 +128,7 @@ void RunSearch(TForm1& form, const std::string& text) {
     state.ViewList = std::move(dead.lines);
     notice = std::move(dead.notice);
   } else {
-    state.ViewList = FilterLines(state.FavList, plan.text, state.LastSearch, form.listHelper.get());
+    state.ViewList = FilterLines(state.FavList, plan.text, form.view.LastSearch, form.listHelper.get());
   }
   if (!state.ViewList.empty())
     SelectViewRow(form, 0);
@@ -161,7 +164,7 @@ void DrawList(TForm1& form) {
   // before that are drawn then.
   if (form.ImageSearch->image().isNull()) return;
   const QRegion changed =
-      DrawList(form.ImageSearch->image(), form.font(), form.state, form.listPicture, form.listHelper.get());
+      DrawList(form.ImageSearch->image(), form.font(), form.state, form.view.Picture, form.listHelper.get());
   if (!changed.isEmpty()) form.ImageSearch->update(changed);
 }
 
@@ -204,6 +207,6 @@ void ImageSearchMouseWheel(TForm1& form, int delta) {
   else if (delta > 0)
     form.state.ListTop -= 4;
   DrawList(form);
-  if (form.PanelInfo->isVisible()) form.PanelInfo->hide();
-  if (form.PanelMessage->isVisible()) form.PanelMessage->hide();
+  ShowLayer(form, Layer::EditPanel, false);
+  ShowLayer(form, Layer::HelpPanel, false);
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool ExplorerShown(const TForm1& form) { return form.PanelFiles->isVisibleTo(&form); }
+bool ExplorerShown(const TForm1& form) { return LayerShown(form, Layer::Explorer); }
 
 RowIsImage ImageRowsOf(const FileLines& list) {
   return [&list](int row) {
@@ -147,7 +147,7 @@ void ShowImage(TForm1& form, const std::string& path, int width, int height) {
 
 void OpenImageViewer(TForm1& form, const std::string& path) {
   PrepareImageWindow(form);
-  form.PanelImageViewer->show();
+  ShowLayer(form, Layer::ImageViewer, true);
   ShowImage(form, path, form.ImageViewer->width(), form.ImageViewer->height());
 }
 

@@ -9,15 +9,8 @@
 #include "viewers/ui/ViewerLoad.h"
 
 void OpenSelectedInViewer(TForm1& form) {
-  const QWidget* window = &form;
-  ViewerLayers shown;
-  shown.imageViewer = form.PanelImageViewer->isVisibleTo(window);
-  shown.textViewer = form.PanelTextViewer->isVisibleTo(window);
-  shown.filesBottom = form.PanelFilesBottom->isVisibleTo(window);
-  shown.info = form.PanelInfo->isVisibleTo(window);
-  shown.files = form.PanelFiles->isVisibleTo(window);
   const std::string path = form.state.ExplorerPath;
-  switch (OpenInViewerChoice(shown, path, SelectedIsFolder(form))) {
+  switch (OpenInViewerChoice(form.state.Layers, path, SelectedIsFolder(form))) {
     case ViewerChoice::CloseViewers:
       CloseViewers(form);
       break;
@@ -33,7 +26,7 @@ void OpenSelectedInViewer(TForm1& form) {
 }
 
 void OpenTextViewer(TForm1& form, const std::string& path) {
-  form.PanelTextViewer->show();
+  ShowLayer(form, Layer::TextViewer, true);
   form.PanelTextViewer->raise();
   form.MemoTextViewer->clear();
   form.PanelTextViewerTop->setCaption(toQString(path + "    /    Loading"));

@@ -1,0 +1,20 @@
+#pragma once
+// What the bookmark view keeps of its last work, to skip it when nothing
+// changed: the sort, the filter, the picture of the list. The window owns
+// one, beside its state; only the view's operations (ViewOps) read it.
+
+#include <cstdint>
+#include <string>
+
+#include "view/LineSearch.h"
+#include "view/ui/ListPainter.h"
+
+struct ViewCache {
+  // The FavList version and key of the last sort (RefreshView).
+  std::uint64_t SortedVersion = 0;
+  std::string SortedBy;
+  SearchMemo LastSearch;  // the filter ViewList came from, refined by the next
+  // What ImageSearch shows, so that a move of the selection redraws only
+  // the rows it changes.
+  ListPicture Picture;
+};
