@@ -131,12 +131,15 @@ bench: deps test-deps bench-deps
 # The package is built from a copy of the sources (those git follows and the
 # new ones it does not ignore), so that the work tree stays as it is and the
 # .deb lands in $(BUILD_DIR)/deb; tests/e2e/debian_package.sh checks it.
+# The package's build runs with a home of its own; the compiler cache, when
+# there is one, is the user's, so that a second package build compiles little.
 deb: deps deb-deps
 	rm -rf $(BUILD_DIR)/deb
 	mkdir -p $(BUILD_DIR)/deb/tagvane
 	git ls-files -z --cached --others --exclude-standard | \
 	  tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C $(BUILD_DIR)/deb/tagvane
-	cd $(BUILD_DIR)/deb/tagvane && dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 || \
+	cd $(BUILD_DIR)/deb/tagvane && CCACHE_DIR="$$(ccache -k cache_dir 2>/dev/null)" \
+	  dpkg-buildpackage -b -us -uc -j$(JOBS) >../build.log 2>&1 || \
 	  { tail -40 ../build.log; exit 1; }
 	@ls $(BUILD_DIR)/deb/*.deb
 
