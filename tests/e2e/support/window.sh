@@ -62,12 +62,16 @@ in_xvfb() {  # script
 
 # Starts the program of the current folder on the display and waits for its
 # window (see wait_for_window); sets app to its process id. Its errors go to
-# stderr.log beside it. Returns non-zero, with the program killed, when no
-# window comes.
+# stderr.log beside it. Returns non-zero, with the program killed and its
+# errors shown, when no window comes.
 start_tagvane() {
   QT_QPA_PLATFORM=xcb ./tagvane 2>stderr.log &
   app=$!
-  wait_for_window || { kill "$app"; return 1; }
+  wait_for_window || {
+    kill "$app" 2>/dev/null || true
+    echo "The program's errors:"; sed 's/^/  /' stderr.log
+    return 1
+  }
 }
 
 # A checksum of the bookmark rows on screen: below the search row and the
