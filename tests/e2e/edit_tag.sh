@@ -12,10 +12,7 @@ use_program_dir "$binary" "$source_dir" language.txt
 {
   printf 'https://b.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
   printf 'https://a.example/^old tag^2^23.03.02 10:00:00^23.03.02 10:00:00\n'
-  printf '#1E1F22^-settings-Color-Main^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#BCBEC4^-settings-Color-Main-Text^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#4E5A75^-settings-Color-Line^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  screen_settings
 } > "$dir/links.txt"
 
 in_xvfb '

@@ -34,10 +34,7 @@ fi
 {
   printf '%s^.dir^0^23.03.02 10:00:00^23.03.02 10:00:00\n' "$dir/mnt/stuck"
   printf 'https://a.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
-  printf '#1E1F22^-settings-Color-Main^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#BCBEC4^-settings-Color-Main-Text^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#4E5A75^-settings-Color-Line^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  screen_settings
 } > "$dir/links.txt"
 
 export TAGVANE_DIR=$dir FUSE_PID=$fuse

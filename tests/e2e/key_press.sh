@@ -15,10 +15,7 @@ cp "$source_dir/data/language.txt" "$dir/"
 # Six lines, so that the view is filtered: the normal view is the one link.
 {
   printf 'https://a.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
-  printf '#1E1F22^-settings-Color-Main^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#BCBEC4^-settings-Color-Main-Text^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#4E5A75^-settings-Color-Line^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  screen_settings
   printf 'old note^.text^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
 } > "$dir/links.txt"
 

@@ -15,10 +15,7 @@ ln -s "$(dirname "$(readlink -f "$0")")/support/fake-xdg-open" "$dir/bin/xdg-ope
 {
   printf '%s^https:// folder^0^23.03.02 10:00:00^23.03.02 10:00:00\n' "$dir/-x y"
   printf 'https://a.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
-  printf '#1E1F22^-settings-Color-Main^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#BCBEC4^-settings-Color-Main-Text^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#4E5A75^-settings-Color-Line^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  screen_settings
 } > "$dir/links.txt"
 
 export TAGVANE_DIR=$dir TAGVANE_OPEN_LOG=$dir/opened.log

@@ -15,10 +15,7 @@ printf 'text\n' > "$dir/Pics/c.txt"
 {
   printf '%s^.dir^0^23.03.02 10:00:00^23.03.02 10:00:00\n' "$dir/Pics"
   printf 'https://a.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n'
-  printf '#1E1F22^-settings-Color-Main^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#BCBEC4^-settings-Color-Main-Text^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#4E5A75^-settings-Color-Line^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  screen_settings
 } > "$dir/links.txt"
 
 in_xvfb '

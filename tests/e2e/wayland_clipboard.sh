@@ -7,7 +7,7 @@
 # the test says "skipped".
 # usage: wayland_clipboard.sh path/to/tagvane source-dir
 set -euo pipefail
-source "$(dirname "$0")/support/checks.sh"
+source "$(dirname "$0")/support/window.sh"
 binary=$1
 skip() { echo "skipped: $1"; echo "0 passed, 0 failed, 1 skipped"; exit 0; }
 for tool in sway Xwayland wl-copy wtype grim convert; do
@@ -31,10 +31,7 @@ printf 'text\n' > "$dir/Pics/c.txt"
   # More than ten lines, so that a file search runs.
   for i in $(seq 10); do printf 'https://site%s.example/^web^4^23.03.01 10:00:00^23.03.01 10:00:00\n' "$i"; done
   printf '%s^.dir^9^23.03.02 10:00:00^23.03.02 10:00:00\n' "$dir/Pics"
-  printf '#1E1F22^-settings-Color-Main^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#BCBEC4^-settings-Color-Main-Text^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf '#4E5A75^-settings-Color-Line^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
-  printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  screen_settings
 } > "$dir/links.txt"
 [ ${#as_user[@]} = 0 ] || chown -R 65534:65534 "$dir" "$runtime" "$work/home"
 chmod 700 "$runtime"

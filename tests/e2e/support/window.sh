@@ -22,6 +22,15 @@ use_program_dir() {  # binary source-dir [data-file...]
   export TAGVANE_DIR=$dir
 }
 
+# The settings lines of a test's links.txt whose rows are looked at on the
+# screen: the starter colours and a font every test machine has.
+screen_settings() {
+  printf '#1E1F22^-settings-Color-Main^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  printf '#BCBEC4^-settings-Color-Main-Text^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  printf '#4E5A75^-settings-Color-Line^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+  printf 'DejaVu Sans^-settings-Font-Name^0^23.01.01 09:00:00^23.01.01 09:00:00\n'
+}
+
 # Waits up to thirty seconds for Tagvane's window to take the configured 80 %
 # of a 1920 x 1080 screen, which the start sequence gives it. Sets window,
 # X, Y, WIDTH and HEIGHT; returns non-zero when it never does.
