@@ -24,7 +24,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-RUN_PACKAGES = cmake g++ make ninja-build ccache pkg-config libjpeg62-turbo-dev libpng-dev libssl-dev qt6-base-dev qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libgl-dev xdg-utils
+RUN_PACKAGES = cmake g++ make dpkg-dev ninja-build ccache pkg-config libjpeg62-turbo-dev libpng-dev libssl-dev qt6-base-dev qt6-image-formats-plugins libqt6svg6 fonts-dejavu-core libgl-dev xdg-utils
 TEST_PACKAGES = xvfb xauth xclip xdotool x11-utils dbus openbox imagemagick desktop-file-utils libglib2.0-bin \
   sway xwayland wl-clipboard wtype grim fuse3 python3-fusepy
 # Building the Debian package, and the checks `make test` runs on it.
@@ -47,6 +47,20 @@ SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # keeps the generator it was first made with.
 CONFIGURE = CMAKE_GENERATOR="$${CMAKE_GENERATOR:-$$(command -v ninja >/dev/null && echo Ninja || echo 'Unix Makefiles')}" \
   cmake -S .
+
+# The main build folder, built the default way, is compiled with the
+# package's flags (debian/buildflags.mk), asked of dpkg-buildflags when the
+# recipe runs (the set-up installs it): the package's build then finds every
+# object of the program in the compiler cache, which hashes paths inside the
+# source tree relative to it. Debian's flags take the place of those of the
+# build type, as in the package's build.
+include debian/buildflags.mk
+ifeq ($(BUILD_TYPE),RelWithDebInfo)
+CONFIGURE_BUILD = $(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_CXX_FLAGS_RELWITHDEBINFO= \
+  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)"
+else
+CONFIGURE_BUILD = $(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+endif
 
 # Installs those of the packages named that are missing; another install
 # running on the machine is waited for.
@@ -91,7 +105,7 @@ arm64-deps:
 	$(call install_missing,$(ARM64_PACKAGES))
 
 build:
-	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	$(CONFIGURE_BUILD)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The starter files go in only where none exist: never over the user's own.
@@ -119,7 +133,7 @@ screenshot: deps test-deps build
 # under Xvfb, measured from outside as a person meets it. The other bench_*
 # programs time single areas and run by hand.
 bench: deps test-deps bench-deps
-	$(CONFIGURE) -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	$(CONFIGURE_BUILD)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_suite bench_transfer bench_links tagvane
 	@status=0; \
 	$(BUILD_DIR)/bench/bench_suite "$(BENCH_DATA)" "$(CURDIR)" || status=1; \
