@@ -9,6 +9,9 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # Libraries and package files from the arm64 multiarch folders
 # (/usr/lib/aarch64-linux-gnu).
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
+# pkg-config reads the arm64 package files only: left to itself, it names
+# the build machine's libraries (OpenSSL's libcrypto among them).
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 # Qt's build tools (moc, rcc) are the build machine's.
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
