@@ -8,8 +8,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 
+#include "app/JobRunner.h"
 #include "explorer/FileInfo.h"
 #include "explorer/FileOrder.h"
 #include "store/TextCase.h"
@@ -183,7 +183,9 @@ FileLines FindFiles(const std::vector<std::string>& folders, std::string_view se
   size_t from = 0;
   while (from < folders.size()) {
     auto reader = std::make_shared<SearchReader>(from);
-    std::thread thread([reader, shared, needle, &fs] { reader->run(*shared, needle, fs); });
+    // Nobody joins the reader: when it is done, it touches nothing but what
+    // it shares; when a folder never answers, it is left where it hangs.
+    RunDetached([reader, shared, needle, &fs] { reader->run(*shared, needle, fs); });
     std::unique_lock lock(reader->mutex);
     for (;;) {
       // Each folder's rows, in order, as the reader hands them over.
@@ -197,18 +199,13 @@ FileLines FindFiles(const std::vector<std::string>& folders, std::string_view se
         break;
       reader->changed.wait_for(lock, std::chrono::milliseconds(50));
     }
-    if (reader->finished) {
-      lock.unlock();
-      thread.join();
-      break;
-    }
+    if (reader->finished) break;
     // Stopped, or the folder being read does not answer: the reader is left
     // to end by itself, whenever its call returns.
     reader->abandoned = true;
     reader->stop.request_stop();
     from = reader->next + 1;
     lock.unlock();
-    thread.detach();
     if (context.stop.stop_requested()) break;
     if (context.progress) context.progress(static_cast<std::int64_t>(lines.size()));
   }
