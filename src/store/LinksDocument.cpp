@@ -111,20 +111,7 @@ DocumentSaveResult LinksDocument::write(const DocumentSave& options) {
     backUpAndWrite();
   }
   if (saved.ok()) stamp_ = saved.stamp;
-  switch (saved.status) {
-    case SaveResult::Status::Saved:
-      result.status = DocumentSaveResult::Status::Saved;
-      break;
-    case SaveResult::Status::ChangedOnDisk:
-      result.status = DocumentSaveResult::Status::ChangedOnDisk;
-      break;
-    case SaveResult::Status::ReadOnly:
-      result.status = DocumentSaveResult::Status::ReadOnly;
-      break;
-    case SaveResult::Status::Failed:
-      result.status = DocumentSaveResult::Status::Failed;
-      break;
-  }
+  result.status = saved.status;
   if (!saved.ok()) {
     result.error = std::move(saved.error);
     result.sorted.reset();

@@ -74,14 +74,7 @@ struct DocumentSave {
 };
 
 struct DocumentSaveResult {
-  enum class Status {
-    Saved,
-    Busy,           // another writer held the lock past the wait
-    Unreadable,     // the file could not be read: nothing is saved over it
-    ChangedOnDisk,  // another program saved since: nothing written
-    ReadOnly,
-    Failed,
-  };
+  using Status = SaveStatus;
   Status status = Status::Failed;
   std::string error;  // from the write, when ReadOnly or Failed
   // A backup that failed, told once; `backupPartly` when the copy was made
