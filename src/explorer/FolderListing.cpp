@@ -152,6 +152,26 @@ FolderListing ReadFolder(std::string_view folder, std::string_view selectPath, c
   return listing;
 }
 
+SubfolderListing ListSubfolders(std::string_view folder, const ListingContext& context) {
+  SubfolderListing listing;
+  const std::string base = WithTrailingSlash(folder);
+  // As the explorer's rows, so that they sort as the explorer sorts them.
+  FileLines rows;
+  listing.Error = ForEachEntry(
+      FilesOf(context), base, context.stop, [](const char*) { return true; },
+      [&](std::string_view name, const struct stat& st) {
+        if (S_ISDIR(st.st_mode)) rows.push_back(FolderLine(base, name, 0));
+      });
+  if (context.stop.stop_requested()) {
+    listing.Cancelled = true;
+    return listing;
+  }
+  SortFileLines(rows, FileOrder::Name);
+  listing.Names.reserve(rows.size());
+  for (const std::string& row : rows) listing.Names.emplace_back(NamePart(SplitFileLine(row).Path));
+  return listing;
+}
+
 std::string ListFolderCaption(std::int64_t items, std::int64_t elapsedMs, int error) {
   if (error == 0) return Caption(items, elapsedMs, "load");
   return "   " + std::to_string(items) + " items   /   cannot be read: " + std::strerror(error) + "   ";
