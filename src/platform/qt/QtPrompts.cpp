@@ -60,8 +60,16 @@ QtPrompts::~QtPrompts() = default;
 
 std::optional<std::string> QtPrompts::chooseFolder(const std::string& startDir) {
   if (!folderReader_) folderReader_ = std::make_unique<JobRunner>();
-  // Centred on the window, in its colours, when no parent was given.
+  // Centred on the window, in its colours and font, when no parent was
+  // given: the active one, or the program's one window shown (a window
+  // never becomes active where no window manager runs).
   QWidget* parent = parent_ != nullptr ? parent_ : QApplication::activeWindow();
+  if (parent == nullptr)
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window->windowType() == Qt::Window) {
+        parent = window;
+        break;
+      }
   // Where a file dialog would start: the working folder.
   const std::string start = startDir.empty() ? toUtf8(QDir::currentPath()) : startDir;
   return FolderChooser::Choose(RealFileSystem(), *folderReader_, start, parent);
