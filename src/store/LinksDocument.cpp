@@ -39,6 +39,8 @@ LinksDocument::ReadStatus LinksDocument::read(LinksAhead& ahead) {
   const bool current =
       ahead.path == path_ && searchForms == SearchForms::Kept && StampOf(path_) == ahead.read.stamp;
   if (!current) {
+    // Its memory is given back before the file is read again.
+    ahead.read = LinksReadResult();
     ahead.sorted.reset();
     return read();
   }
