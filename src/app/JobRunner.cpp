@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+void RunDetached(std::function<void()> work) { std::thread(std::move(work)).detach(); }
+
 // What the runner and its workers share. It outlives the runner while a
 // worker still runs, so a worker that returns late finds out here that there
 // is nobody left to tell.
@@ -111,7 +113,7 @@ void JobRunner::start(Work work) {
     shared.ended.notify_all();
   };
   try {
-    std::thread([state, work = std::move(work), post]() mutable { RunJob(state, work, post); }).detach();
+    RunDetached([state, work = std::move(work), post]() mutable { RunJob(state, work, post); });
   } catch (...) {
     std::lock_guard lock(shared_->mutex);
     --shared_->workers;

@@ -1,6 +1,11 @@
 #pragma once
 // Long or blocking work off the window's thread: listing a folder, counting
 // a folder tree, hashing a file, loading a picture, writing a copy of one.
+// Beside the helper (view/HelperThread.h), which shares a pass over the
+// lines, this is the one way Tagvane runs work in the background: the
+// runner below for the window, RunDetached for work that is waited for
+// directly (links.txt read while the window is built, a file search's
+// folder readers).
 //
 // A runner does one job at a time. Starting another, cancel(), or hiding a
 // watched widget drops the one running: its result never shows. What the
@@ -17,6 +22,13 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+
+// Runs `work` on a thread of its own that nobody joins, as every job of a
+// JobRunner runs: work stuck in the system keeps its thread, and nobody
+// waits for it, at exit neither. The work must own what it uses, or use
+// only what lives as long as the program. Throws std::system_error when no
+// thread can be made; nothing runs then.
+void RunDetached(std::function<void()> work);
 
 class JobRunner : public QObject {
  public:

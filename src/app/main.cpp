@@ -50,8 +50,9 @@ int RunWindow(QtDesktop& desktop, const std::string& dataDir) {
 
   // A million bookmarks take a while to read and sort: done while the
   // window is built.
-  ReadLinksAhead(dataDir);
+  LinksReadAhead ahead = ReadLinksAhead(dataDir);
   TForm1 window(desktop.desktop(), dataDir);
+  window.linksAhead = std::move(ahead);
   QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                    [&window] { BringToFront(window); });
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

@@ -8,8 +8,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 
+#include "app/JobRunner.h"
 #include "explorer/FileInfo.h"
 #include "explorer/FileOrder.h"
 #include "store/TextCase.h"
@@ -152,6 +152,26 @@ FolderListing ReadFolder(std::string_view folder, std::string_view selectPath, c
   return listing;
 }
 
+SubfolderListing ListSubfolders(std::string_view folder, const ListingContext& context) {
+  SubfolderListing listing;
+  const std::string base = WithTrailingSlash(folder);
+  // As the explorer's rows, so that they sort as the explorer sorts them.
+  FileLines rows;
+  listing.Error = ForEachEntry(
+      FilesOf(context), base, context.stop, [](const char*) { return true; },
+      [&](std::string_view name, const struct stat& st) {
+        if (S_ISDIR(st.st_mode)) rows.push_back(FolderLine(base, name, 0));
+      });
+  if (context.stop.stop_requested()) {
+    listing.Cancelled = true;
+    return listing;
+  }
+  SortFileLines(rows, FileOrder::Name);
+  listing.Names.reserve(rows.size());
+  for (const std::string& row : rows) listing.Names.emplace_back(NamePart(SplitFileLine(row).Path));
+  return listing;
+}
+
 std::string ListFolderCaption(std::int64_t items, std::int64_t elapsedMs, int error) {
   if (error == 0) return Caption(items, elapsedMs, "load");
   return "   " + std::to_string(items) + " items   /   cannot be read: " + std::strerror(error) + "   ";
@@ -183,7 +203,9 @@ FileLines FindFiles(const std::vector<std::string>& folders, std::string_view se
   size_t from = 0;
   while (from < folders.size()) {
     auto reader = std::make_shared<SearchReader>(from);
-    std::thread thread([reader, shared, needle, &fs] { reader->run(*shared, needle, fs); });
+    // Nobody joins the reader: when it is done, it touches nothing but what
+    // it shares; when a folder never answers, it is left where it hangs.
+    RunDetached([reader, shared, needle, &fs] { reader->run(*shared, needle, fs); });
     std::unique_lock lock(reader->mutex);
     for (;;) {
       // Each folder's rows, in order, as the reader hands them over.
@@ -197,18 +219,13 @@ FileLines FindFiles(const std::vector<std::string>& folders, std::string_view se
         break;
       reader->changed.wait_for(lock, std::chrono::milliseconds(50));
     }
-    if (reader->finished) {
-      lock.unlock();
-      thread.join();
-      break;
-    }
+    if (reader->finished) break;
     // Stopped, or the folder being read does not answer: the reader is left
     // to end by itself, whenever its call returns.
     reader->abandoned = true;
     reader->stop.request_stop();
     from = reader->next + 1;
     lock.unlock();
-    thread.detach();
     if (context.stop.stop_requested()) break;
     if (context.progress) context.progress(static_cast<std::int64_t>(lines.size()));
   }

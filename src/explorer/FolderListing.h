@@ -70,6 +70,17 @@ struct FolderListing {
 FolderListing ReadFolder(std::string_view folder, std::string_view selectPath, const ListLimits& limits = {},
                          const ListingContext& context = {});
 
+// The folders in `folder` ("" is the root), for a folder chooser: their
+// names, symbolic links followed, hidden ones included, in the explorer's
+// name order; the errno of a folder that could not be opened or read to
+// its end (its names are those read before the failure).
+struct SubfolderListing {
+  std::vector<std::string> Names;
+  int Error = 0;
+  bool Cancelled = false;  // stopped through the context: not all there
+};
+SubfolderListing ListSubfolders(std::string_view folder, const ListingContext& context = {});
+
 // The status caption of a listing: "   12 items   /   3 ms to load   ".
 // The time runs from before reading to after drawing and the bookmark
 // update (TickMs). A folder that could not be read says so, and why:

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "store/LinksFileLock.h"
+#include "store/LinksReadAhead.h"
 #include "transfer/Backups.h"
 #include "view/HelperThread.h"
 
@@ -29,7 +30,29 @@ LinksDocument::LinksDocument(std::string path)
     : path_(std::move(path)), history_(HistoryPathFor(path_)) {}
 
 LinksDocument::ReadStatus LinksDocument::read() {
-  LinksReadResult read = ReadLinksFile(path_, LinksSizeLimit(), searchForms);
+  return take(ReadLinksFile(path_, LinksSizeLimit(), searchForms));
+}
+
+LinksDocument::ReadStatus LinksDocument::read(LinksAhead& ahead) {
+  // Read for the window's searches; changed since (another program's save,
+  // or a save cut short and finished at this start): no longer the file.
+  const bool current =
+      ahead.path == path_ && searchForms == SearchForms::Kept && StampOf(path_) == ahead.read.stamp;
+  if (!current) {
+    // Its memory is given back before the file is read again.
+    ahead.read = LinksReadResult();
+    ahead.sorted.reset();
+    return read();
+  }
+  const ReadStatus status = take(std::move(ahead.read));
+  if (status == ReadStatus::Loaded && ahead.sorted)
+    ahead.sorted->version = lines.version();
+  else
+    ahead.sorted.reset();
+  return status;
+}
+
+LinksDocument::ReadStatus LinksDocument::take(LinksReadResult read) {
   stamp_ = read.stamp;
   const bool again = std::exchange(readOnce_, true);
   switch (read.status) {
@@ -90,20 +113,7 @@ DocumentSaveResult LinksDocument::write(const DocumentSave& options) {
     backUpAndWrite();
   }
   if (saved.ok()) stamp_ = saved.stamp;
-  switch (saved.status) {
-    case SaveResult::Status::Saved:
-      result.status = DocumentSaveResult::Status::Saved;
-      break;
-    case SaveResult::Status::ChangedOnDisk:
-      result.status = DocumentSaveResult::Status::ChangedOnDisk;
-      break;
-    case SaveResult::Status::ReadOnly:
-      result.status = DocumentSaveResult::Status::ReadOnly;
-      break;
-    case SaveResult::Status::Failed:
-      result.status = DocumentSaveResult::Status::Failed;
-      break;
-  }
+  result.status = saved.status;
   if (!saved.ok()) {
     result.error = std::move(saved.error);
     result.sorted.reset();

@@ -34,6 +34,7 @@
 #include "store/LinksSave.h"
 
 class HelperThread;
+struct LinksAhead;
 
 // The order of a list's lines by a sort key (the view's SortBy): ids as
 // LineList::idsForChange() takes them, for the list at `version`.
@@ -73,14 +74,7 @@ struct DocumentSave {
 };
 
 struct DocumentSaveResult {
-  enum class Status {
-    Saved,
-    Busy,           // another writer held the lock past the wait
-    Unreadable,     // the file could not be read: nothing is saved over it
-    ChangedOnDisk,  // another program saved since: nothing written
-    ReadOnly,
-    Failed,
-  };
+  using Status = SaveStatus;
   Status status = Status::Failed;
   std::string error;  // from the write, when ReadOnly or Failed
   // A backup that failed, told once; `backupPartly` when the copy was made
@@ -154,6 +148,12 @@ class LinksDocument {
   // the lines stay as they are (a save writes them as a new file).
   // Unreadable: they stay too, and the document is unreadable().
   ReadStatus read();
+  // As read(), but takes `ahead`, this file as read earlier
+  // (store/LinksReadAhead.h), rather than reading it again, while the file
+  // on disk is still the version it read. Its order `sorted` is then made
+  // the order of the lines as held here; when it is not taken, or it could
+  // not be read, `sorted` is dropped.
+  ReadStatus read(LinksAhead& ahead);
   // Whether the file on disk is another version than the lines (or has not
   // been read, or could not be).
   bool outdated() const;
@@ -169,6 +169,7 @@ class LinksDocument {
   DocumentCommitResult commit(const Edit& edit, const DocumentCommit& options = {});
 
  private:
+  ReadStatus take(LinksReadResult read);
   // The save of a try, the lock held.
   DocumentSaveResult write(const DocumentSave& options);
   std::string backUpDay(bool* partly);

@@ -8,13 +8,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <future>
-#include <mutex>
 #include <new>
-#include <optional>
 
 #include "store/FileHandle.h"
-#include "store/LinksReadAhead.h"
 
 // Outside any namespace, as the resource system requires.
 static void InitStarterResource() { Q_INIT_RESOURCE(starter); }
@@ -156,70 +152,7 @@ LinksBytes ReadLinksBytes(const std::string& path, std::size_t maxBytes) {
   return result;
 }
 
-namespace {
-// The read begun by ReadLinksFileAhead, until a ReadLinksFile takes it.
-struct ReadAhead {
-  std::string path;
-  std::size_t maxBytes = 0;
-  std::future<LinksReadResult> result;
-};
-std::mutex readAheadMutex;
-std::optional<ReadAhead> readAhead;
-
-LinksReadResult ReadLinksFileNow(const std::string& path, std::size_t maxBytes, SearchForms forms);
-
-std::optional<LinksReadResult> TakeReadAhead(const std::string& path, std::size_t maxBytes) {
-  std::future<LinksReadResult> pending;
-  {
-    const std::lock_guard lock(readAheadMutex);
-    if (!readAhead) return std::nullopt;
-    pending = std::move(readAhead->result);
-    const bool same = readAhead->path == path && readAhead->maxBytes == maxBytes;
-    readAhead.reset();
-    // Begun for another file: its memory is given back.
-    if (!same) return std::nullopt;
-  }
-  LinksReadResult read;
-  try {
-    read = pending.get();
-  } catch (...) {
-    return std::nullopt;
-  }
-  // Changed since (another program's save, or a save that was cut short
-  // and finished at this start): the version read is no longer the file.
-  if (StampOf(path) != read.stamp) return std::nullopt;
-  return read;
-}
-}  // namespace
-
-void ReadLinksFileAhead(const std::string& path, std::function<void(const LineList&)> then) {
-  const std::size_t maxBytes = LinksSizeLimit();
-  std::future<LinksReadResult> result =
-      std::async(std::launch::async, [path, maxBytes, then = std::move(then)] {
-        LinksReadResult read = ReadLinksFileNow(path, maxBytes, SearchForms::Kept);
-        if (then && read.status == LinksReadResult::Status::Loaded) {
-          // Work done ahead only saves doing it later: should it fail,
-          // it is done again then.
-          try {
-            then(read.lines);
-          } catch (...) {
-          }
-        }
-        return read;
-      });
-  const std::lock_guard lock(readAheadMutex);
-  readAhead = ReadAhead{path, maxBytes, std::move(result)};
-}
-
 LinksReadResult ReadLinksFile(const std::string& path, std::size_t maxBytes, SearchForms forms) {
-  // The read ahead is the window's, which searches its lines.
-  if (forms == SearchForms::Kept)
-    if (std::optional<LinksReadResult> ahead = TakeReadAhead(path, maxBytes)) return std::move(*ahead);
-  return ReadLinksFileNow(path, maxBytes, forms);
-}
-
-namespace {
-LinksReadResult ReadLinksFileNow(const std::string& path, std::size_t maxBytes, SearchForms forms) {
   LinksReadResult result;
   LinksBytes read = ReadLinksBytes(path, maxBytes);
   result.status = read.status;
@@ -236,7 +169,6 @@ LinksReadResult ReadLinksFileNow(const std::string& path, std::size_t maxBytes, 
   }
   return result;
 }
-}  // namespace
 
 LineList StarterLinks() {
   InitStarterResource();

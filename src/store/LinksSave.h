@@ -59,13 +59,20 @@ struct SaveOptions {
   std::function<void(SaveReplaces)> beforeReplace;
 };
 
+// How a save of links.txt ended. WriteLinksFile ends in Saved, Failed,
+// ReadOnly or ChangedOnDisk; Busy and Unreadable are the document's
+// (LinksDocument.h), which stop a save before anything is written.
+enum class SaveStatus {
+  Saved,
+  Busy,           // another writer held the lock past the wait
+  Unreadable,     // the file could not be read: nothing is saved over it
+  ChangedOnDisk,  // not the version expected (another program saved since): left alone
+  ReadOnly,       // its permission bits forbid us to write it: left alone
+  Failed,         // the file is as it was before the save
+};
+
 struct SaveResult {
-  enum class Status {
-    Saved,
-    Failed,         // the file is as it was before the save
-    ReadOnly,       // its permission bits forbid us to write it: left alone
-    ChangedOnDisk,  // not the version expected: left alone
-  };
+  using Status = SaveStatus;
   Status status = Status::Failed;
   std::string error;     // names the file and the reason unless Saved
   FileStamp stamp;       // of the file as written, when Saved

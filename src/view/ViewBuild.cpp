@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -338,34 +337,7 @@ LineIds SortByCount(const LineList& FavList) {
 
 }  // namespace
 
-namespace {
-// The order SortAhead made, until the next sort.
-struct SortedAheadOf {
-  // The lines sorted: their store, and their numbers in the order they had.
-  std::uint64_t storeSerial = 0;
-  LineIds ids;
-  std::string sortBy;
-  std::mt19937 before;
-  std::mt19937 after;
-  LineIds order;
-};
-std::mutex sortAheadMutex;
-std::optional<SortedAheadOf> sortedAhead;
-
-std::optional<LineIds> TakeSortAhead(const LineList& FavList, std::string_view sortBy, std::mt19937& random) {
-  std::optional<SortedAheadOf> ahead;
-  {
-    const std::lock_guard lock(sortAheadMutex);
-    ahead = std::exchange(sortedAhead, std::nullopt);
-  }
-  if (!ahead || ahead->sortBy != sortBy || ahead->before != random ||
-      ahead->storeSerial != FavList.store().serial() || ahead->ids != FavList.ids())
-    return std::nullopt;
-  random = ahead->after;
-  return std::move(ahead->order);
-}
-
-std::optional<LineIds> SortNow(const LineList& FavList, std::string_view sortBy, std::mt19937& random) {
+std::optional<LineIds> SortedIds(const LineList& FavList, std::string_view sortBy, std::mt19937& random) {
   if (sortBy == "path") return SortByTextKey(FavList, KeyKind::Path, kPath, false, nullptr);
   if (sortBy == "tag") return SortByTextKey(FavList, KeyKind::TagPath, kTag, false, nullptr);
   if (sortBy == "count") return SortByCount(FavList);
@@ -375,21 +347,6 @@ std::optional<LineIds> SortNow(const LineList& FavList, std::string_view sortBy,
   if (sortBy == "datea") return SortByTextKey(FavList, KeyKind::Date, kDateA, true, &random);
   if (sortBy == "datem") return SortByTextKey(FavList, KeyKind::Date, kDateM, true, &random);
   return std::nullopt;
-}
-}  // namespace
-
-void SortAhead(const LineList& FavList, std::string_view sortBy, std::mt19937 random) {
-  SortedAheadOf ahead{FavList.store().serial(), FavList.ids(), std::string(sortBy), random, random, {}};
-  std::optional<LineIds> order = SortNow(FavList, sortBy, ahead.after);
-  if (!order) return;
-  ahead.order = std::move(*order);
-  const std::lock_guard lock(sortAheadMutex);
-  sortedAhead = std::move(ahead);
-}
-
-std::optional<LineIds> SortedIds(const LineList& FavList, std::string_view sortBy, std::mt19937& random) {
-  if (std::optional<LineIds> order = TakeSortAhead(FavList, sortBy, random)) return order;
-  return SortNow(FavList, sortBy, random);
 }
 
 bool SortFavList(LineList& FavList, std::string_view sortBy, std::mt19937& random) {

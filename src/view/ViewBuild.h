@@ -21,13 +21,6 @@ bool SortFavList(LineList& FavList, std::string_view sortBy, std::mt19937& rando
 // so it may run beside other readers of it, such as a save.
 std::optional<LineIds> SortedIds(const LineList& FavList, std::string_view sortBy, std::mt19937& random);
 
-// Sorts `FavList` by `sortBy` now, with `random` (a copy), so that the next
-// SortFavList or SortedIds of the same lines in the same order by the same
-// key with a generator in the same state takes this order, and leaves the
-// generator as this sort did, rather than sorting again: the window sorts
-// the file while it is being built. Any other sort drops it.
-void SortAhead(const LineList& FavList, std::string_view sortBy, std::mt19937 random);
-
 // The save-time rule: while the search text ends in "-" and one more byte,
 // or is "-" alone, the view is neither re-sorted nor rebuilt.
 bool RefreshIsHeld(std::string_view searchText);

@@ -33,6 +33,7 @@ class TestReadFolder : public QObject {
   void unreadableFolder_data();
   void unreadableFolder();
   void stoppedListing();
+  void subfolders();
   void realFolderThroughLinks();
   void captions();
   void fileInfo();
@@ -199,6 +200,34 @@ void TestReadFolder::stoppedListing() {
   QVERIFY(listing.Cancelled);
   QVERIFY(listing.Lines.empty());
   QVERIFY(FindFiles({tree.root()}, "a", context).empty());
+}
+
+// The folders of a folder box: folders alone, links to folders followed,
+// hidden ones too, in the explorer's name order; why a folder is not read.
+void TestReadFolder::subfolders() {
+  Tree tree;
+  tree.folder("zeta");
+  tree.folder("Alpha");
+  tree.folder("abc");
+  tree.folder("abc.d");
+  tree.folder(".hidden");
+  tree.file("file");
+  tree.link("to-zeta", tree.path("zeta"));
+  tree.link("to-file", tree.path("file"));
+  const SubfolderListing listing = ListSubfolders(tree.root());
+  QCOMPARE(Q(listing.Names), Q(std::vector<std::string>{".hidden", "abc.d", "abc", "Alpha", "to-zeta", "zeta"}));
+  QCOMPARE(listing.Error, 0);
+  // The names are those the explorer lists, in its order.
+  FileLines folders = ReadFolder(tree.root(), "").Lines;
+  folders.resize(listing.Names.size());
+  QCOMPARE(Names(folders), Q(listing.Names));
+
+  QCOMPARE(ListSubfolders(tree.path("gone")).Error, ENOENT);
+  std::stop_source stop;
+  stop.request_stop();
+  ListingContext context;
+  context.stop = stop.get_token();
+  QVERIFY(ListSubfolders(tree.root(), context).Cancelled);
 }
 
 void TestReadFolder::realFolderThroughLinks() {

@@ -10,6 +10,7 @@
 #include "LinksFixtures.h"
 #include "store/LinksDocument.h"
 #include "store/LinksFileLock.h"
+#include "store/LinksReadAhead.h"
 #include "transfer/BookmarkImport.h"
 #include "view/HelperThread.h"
 
@@ -53,6 +54,12 @@ QStringList BackupNames(const QTemporaryDir& dir) {
   return QDir(dir.filePath(QStringLiteral("backups"))).entryList(QDir::Files, QDir::Name);
 }
 
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const std::string& text : texts) joined += (joined.empty() ? "" : " ") + text;
+  return joined;
+}
+
 std::vector<HistoryEntry> History(LinksDocument& document) {
   std::vector<HistoryEntry> entries;
   document.history().read(entries);
@@ -66,6 +73,8 @@ class TestLinksDocument : public QObject {
 
  private Q_SLOTS:
   void readsAndReloads();
+  void readAheadIsTakenWhileTheFileStaysTheSame_data();
+  void readAheadIsTakenWhileTheFileStaysTheSame();
   void unreadableIsNeverSavedOver();
   void commitAppliesToTheFileAsItIsNow_data();
   void commitAppliesToTheFileAsItIsNow();
@@ -103,6 +112,61 @@ void TestLinksDocument::readsAndReloads() {
   QCOMPARE(Texts(document.lines), std::vector<std::string>{"c^3"});
   QVERIFY(!document.hadBom());
   QCOMPARE(document.reloads(), 2);
+}
+
+// The file read and sorted ahead stands in for reading it only while the
+// file on disk is the version read; otherwise the file is read as it is
+// now and the order made ahead is dropped.
+void TestLinksDocument::readAheadIsTakenWhileTheFileStaysTheSame_data() {
+  QTest::addColumn<QByteArray>("ahead");  // the file when read ahead; "" for none
+  QTest::addColumn<QByteArray>("later");  // written after the read ahead; "" for nothing
+  QTest::addColumn<bool>("otherFile");    // read ahead from another path
+  QTest::addColumn<QByteArray>("lines");  // what the document then holds
+  QTest::addColumn<bool>("taken");
+  QTest::newRow("unchanged") << QByteArray("a^1\nb^2\n") << QByteArray() << false << QByteArray("a^1 b^2") << true;
+  QTest::newRow("changed since") << QByteArray("a^1\nb^2\n") << QByteArray("c^3\n") << false
+                                 << QByteArray("c^3") << false;
+  QTest::newRow("missing, then written") << QByteArray() << QByteArray("d^4\n") << false << QByteArray("d^4")
+                                         << false;
+  QTest::newRow("another file") << QByteArray("a^1\nb^2\n") << QByteArray() << true << QByteArray("x^9")
+                                << false;
+}
+
+void TestLinksDocument::readAheadIsTakenWhileTheFileStaysTheSame() {
+  QFETCH(QByteArray, ahead);
+  QFETCH(QByteArray, later);
+  QFETCH(bool, otherFile);
+  QFETCH(QByteArray, lines);
+  QFETCH(bool, taken);
+  QTemporaryDir dir;
+  const std::string path = PathIn(dir, "links.txt");
+  const std::string other = PathIn(dir, "other.txt");
+  if (!ahead.isEmpty()) WriteBytes(path, ahead.toStdString());
+  WriteBytes(other, "x^9\n");
+
+  // The order made ahead: the lines backwards.
+  LinksReadAhead reading(path, "backwards", [](const LineList& list) {
+    LineIds ids = list.ids();
+    std::reverse(ids.begin(), ids.end());
+    return std::optional<LineIds>(std::move(ids));
+  });
+  std::optional<LinksAhead> made = reading.take();
+  QVERIFY(made);
+  QVERIFY(!reading.take());  // given once
+  // Of a new size: another version even within the same clock tick.
+  if (!later.isEmpty()) WriteBytes(path, later.toStdString());
+
+  LinksDocument document(otherFile ? other : path);
+  QCOMPARE(document.read(*made), LinksDocument::ReadStatus::Loaded);
+  QCOMPARE(QByteArray::fromStdString(Joined(Texts(document.lines))), lines);
+  QCOMPARE(document.stamp(), StampOf(document.path()));
+  QCOMPARE(made->sorted.has_value(), taken);
+  if (taken) {
+    QCOMPARE(made->sorted->key, std::string("backwards"));
+    QCOMPARE(made->sorted->version, document.lines.version());
+    document.lines.idsForChange() = made->sorted->ids;
+    QCOMPARE(Texts(document.lines), (std::vector<std::string>{"b^2", "a^1"}));
+  }
 }
 
 void TestLinksDocument::unreadableIsNeverSavedOver() {

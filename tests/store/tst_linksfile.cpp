@@ -10,7 +10,6 @@
 
 #include "LinksFixtures.h"
 #include "store/LinksFile.h"
-#include "store/LinksReadAhead.h"
 #include "store/LinksSave.h"
 #include "../support/SourceFiles.h"
 
@@ -32,7 +31,6 @@ class TestLinksFile : public QObject {
   void readRefusesWhatMemoryCannotHold();
   void readSurvivesFailedAllocation();
   void starterIsTheRepositoryFile();
-  void readAheadIsTakenWhileTheFileStaysTheSame();
 };
 
 void TestLinksFile::splitFileLines_data() {
@@ -214,44 +212,4 @@ void TestLinksFile::starterIsTheRepositoryFile() {
 }
 
 QTEST_APPLESS_MAIN(TestLinksFile)
-// A read begun ahead gives what a read now would: its own result while the
-// file is the version it read, a fresh read once the file changed, and
-// and nothing for a read of another file.
-void TestLinksFile::readAheadIsTakenWhileTheFileStaysTheSame() {
-  QTemporaryDir dir;
-  const std::string path = PathIn(dir, "links.txt");
-  const std::string other = PathIn(dir, "other.txt");
-  WriteBytes(path, "a^t\nb^t\n");
-  WriteBytes(other, "x\n");
-
-  int seen = -1;
-  ReadLinksFileAhead(path, [&seen](const LineList& lines) { seen = lines.count(); });
-  LinksReadResult read = ReadLinksFile(path);
-  QCOMPARE(seen, 2);  // the read waited for the work done ahead
-  QCOMPARE(read.status, LinksReadResult::Status::Loaded);
-  QVERIFY((Texts(read.lines) == std::vector<std::string>{"a^t", "b^t"}));
-  QCOMPARE(read.stamp, StampOf(path));
-
-  // Changed after the read ahead: read again.
-  ReadLinksFileAhead(path);
-  WriteBytes(path, "a^t\nb^t\nc^t\n");
-  read = ReadLinksFile(path);
-  QVERIFY((Texts(read.lines) == std::vector<std::string>{"a^t", "b^t", "c^t"}));
-  QCOMPARE(read.stamp, StampOf(path));
-
-  // Another file is read as it is.
-  ReadLinksFileAhead(path);
-  QVERIFY((Texts(ReadLinksFile(other).lines) == std::vector<std::string>{"x"}));
-  WriteBytes(path, "d^t\n");
-  QVERIFY((Texts(ReadLinksFile(path).lines) == std::vector<std::string>{"d^t"}));
-
-  // A file missing when read ahead and there when read.
-  const std::string later = PathIn(dir, "later.txt");
-  ReadLinksFileAhead(later);
-  QCOMPARE(ReadLinksFile(later).status, LinksReadResult::Status::Missing);
-  ReadLinksFileAhead(later);
-  WriteBytes(later, "e\n");
-  QCOMPARE(ReadLinksFile(later).status, LinksReadResult::Status::Loaded);
-}
-
 #include "tst_linksfile.moc"

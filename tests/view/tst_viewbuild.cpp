@@ -21,7 +21,6 @@ class TestViewBuild : public QObject {
   void sortKeepsLinesAndRejectsUnknownKey();
   void sortAgreesWithCompareTextAscii();
   void equalDatesShuffle();
-  void sortAheadIsTakenByTheSameSortOnly();
 
   void planSearch_data();
   void planSearch();
@@ -213,40 +212,6 @@ void TestViewBuild::equalDatesShuffle() {
     }
     QVERIFY2(orders.size() > 1, sortBy);
   }
-}
-
-// A sort made ahead stands in for the same sort later, generator included,
-// and for nothing else.
-void TestViewBuild::sortAheadIsTakenByTheSameSortOnly() {
-  QByteArrayList lines;
-  for (int i = 0; i < 40; ++i)
-    lines << QByteArray("https://site.org/") + QByteArray::number(i) + "^t^0^23.04.01 10:00:0" +
-                 QByteArray::number(i % 3);
-  const LineList base = MakeList(lines);
-
-  LineList plain = base;
-  std::mt19937 plainRandom(5);
-  QVERIFY(SortFavList(plain, "datea", plainRandom));
-
-  LineList taken = base;
-  std::mt19937 takenRandom(5);
-  SortAhead(taken, "datea", takenRandom);
-  QVERIFY(SortFavList(taken, "datea", takenRandom));
-  QVERIFY(taken.ids() == plain.ids());
-  QVERIFY(takenRandom == plainRandom);
-
-  // Made for another key or generator: sorted anew.
-  SortAhead(base, "datea", std::mt19937(5));
-  LineList byPath = base;
-  std::mt19937 random(5);
-  QVERIFY(SortFavList(byPath, "path", random));
-  QCOMPARE(byPath[0], std::string("https://site.org/0^t^0^23.04.01 10:00:00"));
-  SortAhead(base, "datea", std::mt19937(6));
-  LineList other = base;
-  std::mt19937 otherRandom(5);
-  QVERIFY(SortFavList(other, "datea", otherRandom));
-  QVERIFY(other.ids() == plain.ids());
-  QVERIFY(otherRandom == plainRandom);
 }
 
 void TestViewBuild::planSearch_data() {

@@ -15,6 +15,7 @@
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
 #include "store/DeadFolders.h"
+#include "store/LinksReadAhead.h"
 #include "view/HelperThread.h"
 #include "view/ui/ViewCache.h"
 #include "widgets/DockLayout.h"
@@ -47,6 +48,9 @@ class TForm1 : public QWidget {
   // Takes half of a search's pass over the lines and of the list's drawing
   // beside the window's thread; null on a single core.
   std::unique_ptr<HelperThread> listHelper = HelperThread::IfUseful();
+  // links.txt as read and sorted while the window was built, until the
+  // start sequence takes it.
+  LinksReadAhead linksAhead;
 
   // Top level
   Panel* PanelLinks = nullptr;

@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
-#include <QThread>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -45,7 +46,7 @@ SingleInstance::Claim SingleInstance::claim(int answerWaitMs) {
       if (socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1))))
         return Claim::Running;
     }
-    QThread::msleep(50);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   } while (!deadline.hasExpired());
   return Claim::Unanswered;
 }

@@ -6,23 +6,24 @@
 #include "app/ui/Layers.h"
 #include "app/ui/WindowChrome.h"
 #include "settings/ui/Theme.h"
-#include "store/LinksReadAhead.h"
 #include "store/ui/LinksOps.h"
 #include "view/ViewBuild.h"
 #include "view/ui/ViewOps.h"
 
-void ReadLinksAhead(const std::string& programDir) {
+LinksReadAhead ReadLinksAhead(const std::string& programDir) {
   // LoadLinks reads this path; the window first sorts by date added
-  // (RefreshView), with its generator as yet unseeded.
-  ReadLinksFileAhead(programDir + "links.txt",
-                     [](const LineList& lines) { SortAhead(lines, "datea", std::mt19937()); });
+  // (RefreshView).
+  return LinksReadAhead(programDir + "links.txt", "datea", [](const LineList& lines) {
+    std::mt19937 random;
+    return SortedIds(lines, "datea", random);
+  });
 }
 
 void RunStartSequence(TForm1& form) {
   form.TimerStart->stop();
   ShowLayer(form, Layer::ImageViewer, false);
   form.state.FileTop = 0;
-  LoadLinks(form);
+  LoadLinks(form, form.linksAhead.take());
   LoadSettings(form);
   ApplyWindowSize(form, static_cast<float>(form.state.settings.SizeMainWindow) / 100.0f);
   DrawList(form);

@@ -5,11 +5,16 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDialog>
+#include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "app/JobRunner.h"
+#include "platform/FileSystem.h"
 #include "platform/qt/QtText.h"
+#include "widgets/FolderChooser.h"
 
 std::optional<int> QtPrompts::askNumber(const std::string& title, const std::string& prompt, int value,
                                         int min, int max) {
@@ -49,10 +54,25 @@ std::optional<std::string> QtPrompts::chooseFont(const std::string& initialFamil
   return toUtf8(chosen.family());
 }
 
+QtPrompts::QtPrompts(QWidget* parent) : parent_(parent) {}
+
+QtPrompts::~QtPrompts() = default;
+
 std::optional<std::string> QtPrompts::chooseFolder(const std::string& startDir) {
-  const QString chosen = QFileDialog::getExistingDirectory(parent_, QString(), toQString(startDir));
-  if (chosen.isEmpty()) return std::nullopt;
-  return toUtf8(chosen);
+  if (!folderReader_) folderReader_ = std::make_unique<JobRunner>();
+  // Centred on the window, in its colours and font, when no parent was
+  // given: the active one, or the program's one window shown (a window
+  // never becomes active where no window manager runs).
+  QWidget* parent = parent_ != nullptr ? parent_ : QApplication::activeWindow();
+  if (parent == nullptr)
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window->windowType() == Qt::Window) {
+        parent = window;
+        break;
+      }
+  // Where a file dialog would start: the working folder.
+  const std::string start = startDir.empty() ? toUtf8(QDir::currentPath()) : startDir;
+  return FolderChooser::Choose(RealFileSystem(), *folderReader_, start, parent);
 }
 
 std::optional<std::string> QtPrompts::chooseFile(const std::string& startDir) {

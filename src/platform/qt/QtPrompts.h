@@ -2,13 +2,17 @@
 // Modal Qt dialogs, each centred on the given parent widget (the main window;
 // not owned). Every prompt returns an empty optional when cancelled.
 
+#include <memory>
+
 #include "platform/Desktop.h"
 
+class JobRunner;
 class QWidget;
 
 class QtPrompts final : public Prompts {
  public:
-  explicit QtPrompts(QWidget* parent) : parent_(parent) {}
+  explicit QtPrompts(QWidget* parent);
+  ~QtPrompts() override;
 
   std::optional<int> askNumber(const std::string& title, const std::string& prompt, int value, int min,
                                int max) override;
@@ -19,9 +23,14 @@ class QtPrompts final : public Prompts {
   std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
   // The family of the chosen font.
   std::optional<std::string> chooseFont(const std::string& initialFamily) override;
+  // Our own box (widgets/FolderChooser.h): a file dialog looks at folders
+  // on the window's thread, and one on a hung network mount froze the window.
   std::optional<std::string> chooseFolder(const std::string& startDir) override;
   std::optional<std::string> chooseFile(const std::string& startDir) override;
 
  private:
   QWidget* parent_;
+  // Lists the folder box's folders; kept from box to box, for a listing
+  // stuck in the system keeps its thread until the program ends.
+  std::unique_ptr<JobRunner> folderReader_;
 };

@@ -187,7 +187,7 @@ void WatchLinks(TForm1& form) {
 
 }  // namespace
 
-void LoadLinks(TForm1& form) {
+void LoadLinks(TForm1& form, std::optional<LinksAhead> ahead) {
   AppState& state = form.state;
   LinksDocument& links = state.Links;
   links = LinksDocument(state.ProgramDir + "links.txt");
@@ -195,7 +195,7 @@ void LoadLinks(TForm1& form) {
   // target of a link: a rewrite in place is finished, temporary files go.
   const RecoveryResult tidied = TidyAfterKilledWriters(links.path(), kWindowLockWaitMs);
   if (!tidied.error.empty()) form.desktop.prompts->message(tidied.error);
-  switch (links.read()) {
+  switch (ahead ? links.read(*ahead) : links.read()) {
     case LinksDocument::ReadStatus::Missing:
       // A first start, or the program copied alone: the starter colours and
       // settings rather than a blank window.
@@ -205,7 +205,7 @@ void LoadLinks(TForm1& form) {
     case LinksDocument::ReadStatus::Unreadable:
       break;
     case LinksDocument::ReadStatus::Loaded:
-      RefreshView(form);
+      RefreshView(form, ahead ? std::move(ahead->sorted) : std::nullopt);
       break;
   }
   WatchLinks(form);

@@ -5,6 +5,7 @@
 
 #include "store/LinksChange.h"
 #include "store/LinksHistory.h"
+#include "store/LinksReadAhead.h"
 
 class TForm1;
 
@@ -15,7 +16,9 @@ class TForm1;
 // large for this computer) is remembered, so that nothing is saved over it.
 // What killed writers left is tidied first (TidyAfterKilledWriters): a
 // rewrite in place cut short is finished, their temporary files removed.
-void LoadLinks(TForm1& form);
+// `ahead`, the file as read and sorted while the window was built, stands
+// in for reading and sorting it while the file is still that version.
+void LoadLinks(TForm1& form, std::optional<LinksAhead> ahead = std::nullopt);
 
 // Reloads links.txt when another program (an editor, a second Tagvane, an
 // import) changed it since this run last read or wrote it, keeping the search

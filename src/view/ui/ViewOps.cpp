@@ -80,7 +80,7 @@ void RefreshView(TForm1& form, std::optional<SortedLines> sorted) {
     SelectViewRow(form, 0);
   } else {
     state.SortBy = "datea";
-    RefreshView(form);
+    RefreshView(form, std::move(sorted));
     return;
   }
   SetHeaderCaptions(form);
