@@ -37,7 +37,7 @@ printf 'text\n' > "$dir/Pics/c.txt"
 chmod 700 "$runtime"
 printf 'xwayland enable\noutput HEADLESS-1 resolution 1920x1080\ndefault_border none\n' > "$work/config"
 
-user_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8)
+user_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 "${sanitizer_env[@]}")
 sway_pid=""
 cleanup() {
   [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null && wait "$sway_pid" 2>/dev/null
