@@ -158,15 +158,13 @@ deb: deps deb-deps
 	@ls $(BUILD_DIR)/deb/*.deb
 
 # Every test, the end-to-end ones included, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer: any report ends its test with a failure.
+# UndefinedBehaviorSanitizer: any report ends its test with a failure. The
+# tests carry the sanitizers' settings themselves (tests/CMakeLists.txt), so
+# ctest run by hand in the folder checks the same.
 sanitize: deps test-deps
 	$(CONFIGURE) -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTAGVANE_SANITIZE=address,undefined
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && \
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Every test with the portable forms alone (no x86-64 vector code), as
 # other architectures build them.

@@ -41,7 +41,7 @@ run_as() {  # user-mode args...
   local mode=$1
   shift
   if [ "$mode" = nobody ]; then
-    setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env env HOME="$work/home" "$@"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env env HOME="$work/home" "${sanitizer_env[@]}" "$@"
   else
     "$@"
   fi

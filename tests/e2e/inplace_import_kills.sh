@@ -36,7 +36,7 @@ chmod 555 "$dir"
 # The program's user: as_user as a command prefix, with no shell between,
 # so that a kill reaches the program itself.
 if [ "$(id -u)" = 0 ]; then
-  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env env HOME="$work/home")
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env env HOME="$work/home" "${sanitizer_env[@]}")
 else
   as_user=(env HOME="$work/home")
 fi

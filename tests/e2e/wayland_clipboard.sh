@@ -37,7 +37,7 @@ printf 'text\n' > "$dir/Pics/c.txt"
 chmod 700 "$runtime"
 printf 'xwayland enable\noutput HEADLESS-1 resolution 1920x1080\ndefault_border none\n' > "$work/config"
 
-user_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8)
+user_env=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 "${sanitizer_env[@]}")
 sway_pid=""
 cleanup() {
   [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null && wait "$sway_pid" 2>/dev/null
@@ -85,13 +85,19 @@ wait_for 10 full && got=yes || got=no
 expect "keys reach the window: F11 fills the screen" yes "$got"
 
 # The image viewer: a file search ("a.png-f") lists the picture in the
-# explorer, selected; Ctrl shows it, red, in the middle of the screen.
-"${as_wayland[@]}" wtype -s 400 -M ctrl -k a -m ctrl -d 20 "a.png-f" -s 800 -k Control_L -s 200
+# explorer, selected; Ctrl shows it, red, in the middle of the screen. The
+# search runs beside the window, and a Ctrl that comes before it has listed
+# the picture shows nothing: such a Ctrl is pressed again.
 red_middle() {
   "${as_wayland[@]}" grim -g "960,540 1x1" - 2>/dev/null | convert png:- -depth 8 txt:- 2>/dev/null |
     grep -q '#FF0000'
 }
-wait_for 10 red_middle && got=yes || got=no
+"${as_wayland[@]}" wtype -s 400 -M ctrl -k a -m ctrl -d 20 "a.png-f" -s 800
+got=no
+for _ in 1 2 3; do
+  "${as_wayland[@]}" wtype -s 400 -k Control_L -s 200
+  wait_for 10 red_middle && { got=yes; break; }
+done
 expect "the image viewer shows the picture" yes "$got"
 if [ "$got" != yes ]; then
   "${as_wayland[@]}" grim - >"${TMPDIR:-/tmp}/wayland-viewer.png" 2>/dev/null &&

@@ -39,3 +39,12 @@ checks_done() {
   if [ "$passed" = 0 ]; then echo "$failures failed"; else echo "$passed passed, $failures failed"; fi
   [ "$failures" = 0 ]
 }
+
+# The sanitizer settings a sanitized build's tests run with, as env
+# arguments, for a program started with a cleared environment (env -i,
+# setpriv --reset-env): its reports still go where the test looks for them.
+# Empty in a normal build.
+sanitizer_env=()
+for sanitizer_variable in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  [ -z "${!sanitizer_variable:-}" ] || sanitizer_env+=("$sanitizer_variable=${!sanitizer_variable}")
+done

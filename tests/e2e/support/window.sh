@@ -50,14 +50,21 @@ wait_for_window() {
 
 # Presses the close button (the right end of the title bar) of the window
 # found by wait_for_window and waits up to twenty seconds for the program to
-# end; returns non-zero, with the program killed, when it does not.
+# end; returns non-zero, with the program killed, when it does not, and
+# with its errors shown when it ends with a failure.
 close_window() {  # pid
   xdotool mousemove $((X + WIDTH - 6)) $((Y + 6)) click 1
   for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$1" 2>/dev/null; then
     echo "FAIL: the close button did not end the program"; kill "$1"; return 1
   fi
-  wait "$1"
+  local status=0
+  wait "$1" || status=$?
+  if [ "$status" != 0 ]; then
+    echo "FAIL: the program ended with status $status; its errors:"
+    [ -f stderr.log ] && sed 's/^/  /' stderr.log
+    return "$status"
+  fi
 }
 
 # Runs a script under a fresh 1920 x 1080 Xvfb screen, in the program folder
