@@ -17,4 +17,11 @@ struct ViewCache {
   // What ImageSearch shows, so that a move of the selection redraws only
   // the rows it changes.
   ListPicture Picture;
+  // The ViewList row SelectViewRow last selected, with the versions of
+  // ViewList and FavList and the SelectedFav it left: the next Down key
+  // starts from there rather than looking the line up in the view.
+  int SelectedRow = -1;
+  std::uint64_t SelectedRowView = 0;
+  std::uint64_t SelectedRowFavs = 0;
+  int SelectedRowFav = -1;
 };

@@ -146,6 +146,10 @@ void SelectViewRow(TForm1& form, int i) {
   i = WrapRow(i, count);
   state.ListTop = ScrollTopForRow(i, state.ListTop, state.metrics.RowsPerPage);
   state.SelectedFav = state.FavList.lastIndexOf(state.ViewList[i]);
+  form.view.SelectedRow = i;
+  form.view.SelectedRowView = state.ViewList.version();
+  form.view.SelectedRowFavs = state.FavList.version();
+  form.view.SelectedRowFav = state.SelectedFav;
   // The boxes keep the fields whole but lay a long one out only when the
   // edit panel shows them.
   if (state.SelectedFav == -1) {
@@ -157,6 +161,23 @@ void SelectViewRow(TForm1& form, int i) {
     form.MemoTag->setRawText(QString::fromStdString(fav.Tag));
   }
   DrawList(form);
+}
+
+int SelectedViewRow(const TForm1& form) {
+  const AppState& state = form.state;
+  const ViewCache& view = form.view;
+  if (state.SelectedFav < 0 || state.SelectedFav >= state.FavList.count()) return -1;
+  const std::string_view line = state.FavList[state.SelectedFav];
+  // The row selected last, while neither list changed since: a view shows
+  // each line of FavList once at most, so a line that FavList holds once
+  // stands on that row alone. Looking it up would index a view of a
+  // million lines at the first key after each search.
+  if (view.SelectedRow >= 0 && view.SelectedRowView == state.ViewList.version() &&
+      view.SelectedRowFavs == state.FavList.version() && view.SelectedRowFav == state.SelectedFav &&
+      view.SelectedRow < state.ViewList.count() && state.ViewList[view.SelectedRow] == line &&
+      state.FavList.countOf(line, 2) == 1)
+    return view.SelectedRow;
+  return state.ViewList.lastIndexOf(line);
 }
 
 void DrawList(TForm1& form) {

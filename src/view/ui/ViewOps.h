@@ -25,6 +25,9 @@ std::optional<SortBeside> NextSort(TForm1& form);
 void RunSearch(TForm1& form, const std::string& text);
 // Selects row i (wrapping), keeps it in view, fills the edit boxes, redraws.
 void SelectViewRow(TForm1& form, int i);
+// The highest ViewList row holding the selected line (FavList[SelectedFav]),
+// -1 for none: the row a Down or Up key moves from.
+int SelectedViewRow(const TForm1& form);
 void DrawList(TForm1& form);
 void DrawNotice(TForm1& form, ImageSurface* surface, const std::string& text);
 
