@@ -200,8 +200,11 @@ LineId LineStore::add(std::string_view text) {
 
 void LineStore::keepUpper(LineId id) {
   const std::string_view line = text(id);
-  if (IsAsciiText(line)) return;
-  const std::string upper = ToUpperUtf8(line);
+  // Most lines beyond ASCII hold nothing but ASCII letters that change
+  // (Japanese, a name in capitals): no form is made for them at all.
+  if (!UpperMayDifferFromAsciiFold(line)) return;
+  thread_local std::string upper;
+  UpperUtf8Into(upper, line);
   if (IsAsciiFold(line, upper)) return;
   const auto index = static_cast<std::uint32_t>(uppers_.size());
   const char* at = Place(upperPieces_, upper, index);

@@ -70,7 +70,8 @@ void TestLineStore::fileBytesSplitLikeTheFile() {
 }
 
 // Upper-casing goes character by character where it can: for every
-// character, alone and between others, it must give what QString gives.
+// character, alone and between others, it must give what QString gives,
+// and every character it changes is seen as one that may change.
 void TestLineStore::upperCaseOfEveryCharacter() {
   for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
@@ -78,6 +79,9 @@ void TestLineStore::upperCaseOfEveryCharacter() {
     const std::string utf8 = one.toStdString();
     const std::string expected = one.toUpper().toStdString();
     if (ToUpperUtf8(utf8) != expected) QFAIL(("U+" + QString::number(c, 16).toStdString()).c_str());
+    // A store keeps no form for a line this says cannot change.
+    if (expected != utf8 && !UpperMayDifferFromAsciiFold("ab" + utf8))
+      QFAIL(("change missed: U+" + QString::number(c, 16).toStdString()).c_str());
     if (c % 97 == 0) QCOMPARE(ToUpperUtf8("a" + utf8 + "z"), "A" + expected + "Z");
   }
 }

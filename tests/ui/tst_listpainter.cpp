@@ -51,6 +51,8 @@ class TestListPainter : public QObject {
   void otherChangesRedrawTheWholeList();
   void drawingSharedWithHelperIsTheSame_data();
   void drawingSharedWithHelperIsTheSame();
+  void selectedDatesEndBeforeTheNextColumn_data();
+  void selectedDatesEndBeforeTheNextColumn();
   void keysThroughTheListDrawTheWholePicture_data();
   void keysThroughTheListDrawTheWholePicture();
 
@@ -598,6 +600,35 @@ void TestListPainter::drawingSharedWithHelperIsTheSame() {
   QImage whole = listImage();
   DrawList(whole, font, state);
   QVERIFY(shared == whole);
+}
+
+void TestListPainter::selectedDatesEndBeforeTheNextColumn_data() {
+  QTest::addColumn<int>("field");  // 3: added, 4: accessed
+  QTest::newRow("added") << 3;
+  QTest::newRow("accessed") << 4;
+}
+
+// The selected row is bold, and its dates wider than the plain ones the
+// columns are made for: each still ends before the next column (the date
+// beside it left empty, so nothing covers what runs over) or the strip.
+void TestListPainter::selectedDatesEndBeforeTheNextColumn() {
+  QFETCH(int, field);
+  const std::string date = "23.03.25 13:37:00";
+  state.FavList.append("https://a.org/^maps^0^" + (field == 3 ? date + "^" : "^" + date));
+  state.ViewList = state.FavList;
+  state.SelectedFav = 0;
+  QImage image = listImage();
+  DrawList(image, font, state);
+
+  const Metrics& m = state.metrics;
+  QFont bold = font;
+  bold.setBold(true);
+  const int x = field == 3 ? m.ColumnDateAX : m.ColumnDateMX;
+  const int next = field == 3 ? m.ColumnDateMX : lineRight(image);
+  QVERIFY(QFontMetrics(bold).horizontalAdvance(QString::fromStdString(date)) > next - x);  // the case at hand
+  const QRect text(x, 0, next - x, y1(0));
+  QVERIFY(!OnlyColor(image, text, state.settings.ColorMain));
+  QVERIFY(OnlyColor(image, QRect(next - 1, 0, field == 3 ? 12 : 1, y1(0)), state.settings.ColorMain));
 }
 
 void TestListPainter::keysThroughTheListDrawTheWholePicture_data() {

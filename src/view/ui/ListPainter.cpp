@@ -96,6 +96,36 @@ void DrawFolderRow(QPainter& painter, std::string_view path, const RowBox& box, 
   VerticalLine(painter, x - 4, box.y0, box.y1, s.ColorNumber);
 }
 
+// A date of the selected row, whose bold digits are wider than the plain
+// ones the columns are made for: narrowed just enough to keep the gap a
+// plain date leaves before `nextX` (the next column, or the scroll strip)
+// rather than run into it. Any other text is drawn as it is.
+void DrawDateAt(QPainter& painter, int x, int y, std::string_view date, Color color, int nextX) {
+  const int room = nextX - x - 4;
+  if (!painter.font().bold() || room <= 0 || date.empty()) {
+    DrawTextAt(painter, x, y, date, color);
+    return;
+  }
+  const int width = painter.fontMetrics().horizontalAdvance(ToQString(date));
+  if (width <= room) {
+    DrawTextAt(painter, x, y, date, color);
+    return;
+  }
+  // Set closer rather than scaled or swapped for a narrower face: the
+  // glyphs stay the ones the row is drawn in, and the measure stays exact.
+  const QFont font = painter.font();
+  QFont closer = font;
+  const QString text = ToQString(date);
+  const qreal step = static_cast<qreal>(width - room) / static_cast<qreal>(text.size());
+  for (int k = 1; k <= 8; ++k) {
+    closer.setLetterSpacing(QFont::AbsoluteSpacing, -step * k / 2);
+    if (k >= 2 && QFontMetrics(closer, painter.device()).horizontalAdvance(text) <= room) break;
+  }
+  painter.setFont(closer);
+  DrawTextAt(painter, x, y, date, color);
+  painter.setFont(font);
+}
+
 void DrawBookmarkRow(QPainter& painter, int row, const std::array<std::string_view, 5>& fields,
                      const RowBox& box, const AppState& state) {
   const Metrics& m = state.metrics;
@@ -109,8 +139,9 @@ void DrawBookmarkRow(QPainter& painter, int row, const std::array<std::string_vi
   FillBox(painter, m.ColumnTagX, box.y0, box.right, box.y1, s.ColorMain);
   DrawTextAt(painter, m.ColumnTagX + 8, box.y0, fields[1], columnColor("tag"));
   DrawTextAt(painter, m.ColumnCountX, box.y0, fields[2], columnColor("count"));
-  DrawTextAt(painter, m.ColumnDateAX, box.y0, fields[3], columnColor("datea"));
-  DrawTextAt(painter, m.ColumnDateMX, box.y0, fields[4], columnColor("datem"));
+  const int stripX = painter.device()->width() - m.ScrollBarWidth;
+  DrawDateAt(painter, m.ColumnDateAX, box.y0, fields[3], columnColor("datea"), m.ColumnDateMX);
+  DrawDateAt(painter, m.ColumnDateMX, box.y0, fields[4], columnColor("datem"), stripX);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ struct ViewCache {
   std::uint64_t SortedVersion = 0;
   std::string SortedBy;
   SearchMemo LastSearch;  // the filter ViewList came from, refined by the next
+  // While the start sequence loads the lines and the settings, refreshes
+  // wait and the last one asked for runs once at its end.
+  bool RefreshHeld = false;
+  bool RefreshAsked = false;
   // What ImageSearch shows, so that a move of the selection redraws only
   // the rows it changes.
   ListPicture Picture;

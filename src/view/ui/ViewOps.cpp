@@ -34,8 +34,8 @@ bool SortedAlready(const TForm1& form) {
   return state.FavList.version() == form.view.SortedVersion && state.SortBy == form.view.SortedBy;
 }
 
-// Sorts FavList by SortBy unless it is in that order already. The start
-// sequence refreshes twice and F11 once, on the same lines. An order sorted
+// Sorts FavList by SortBy unless it is in that order already: F11
+// refreshes the view on the same lines. An order sorted
 // beside a save is taken when it is the one asked for.
 void SortOnce(TForm1& form, std::optional<SortedLines> sorted) {
   AppState& state = form.state;
@@ -61,7 +61,21 @@ void ShowViewMode(TForm1& form, const char* sortBy, const char* filter) {
 
 void RefreshView(TForm1& form) { RefreshView(form, std::nullopt); }
 
+void HoldRefreshes(TForm1& form) {
+  form.view.RefreshHeld = true;
+  form.view.RefreshAsked = false;
+}
+
+void ReleaseRefreshes(TForm1& form) {
+  form.view.RefreshHeld = false;
+  if (std::exchange(form.view.RefreshAsked, false)) RefreshView(form);
+}
+
 void RefreshView(TForm1& form, std::optional<SortedLines> sorted) {
+  if (form.view.RefreshHeld) {
+    form.view.RefreshAsked = true;
+    return;
+  }
   AppState& state = form.state;
   const std::string text = SearchText(form);
   if (RefreshIsHeld(text)) return;

@@ -17,6 +17,12 @@ void RefreshView(TForm1& form);
 // The same after a save, which sorted FavList beside its write: `sorted` is
 // taken in place of sorting again when it is FavList's order by SortBy.
 void RefreshView(TForm1& form, std::optional<SortedLines> sorted);
+// Between these two, RefreshView only notes that it was asked; the release
+// then refreshes once if it was. The start sequence loads the lines and
+// the settings, each of which asks, and sorts and searches a million lines
+// once rather than at each.
+void HoldRefreshes(TForm1& form);
+void ReleaseRefreshes(TForm1& form);
 // The sort the next RefreshView would make, for a save to run on the list's
 // helper thread while it writes (LinksDocument::save); none without a
 // helper, or while the search text holds the view.
