@@ -42,6 +42,7 @@ class TestLineStore : public QObject {
   void upperFormIsTheUnicodeOne();
   void lookupsAgreeWithAScan();
   void olderListsKeepTheirLines();
+  void longLinesAndManyAddedLinesKeepTheirBytes();
 };
 
 void TestLineStore::fileBytesSplitLikeTheFile_data() {
@@ -179,6 +180,32 @@ void TestLineStore::olderListsKeepTheirLines() {
   QCOMPARE(std::string(ViewList[1]), std::string("c^3"));
   QCOMPARE(FavList.lastIndexOf("a^1"), -1);
   QCOMPARE(FavList.lastIndexOf("d^4"), 2);
+}
+
+// Lines longer than a line's place records a length for, read and added,
+// and enough added lines to fill many pieces of the arena: every line reads
+// back as it was, with the upper-cased form of the ones that keep one.
+void TestLineStore::longLinesAndManyAddedLinesKeepTheirBytes() {
+  const std::string longLine = "https://a.org/" + std::string(3 << 20, 'q') + "^caf\xC3\xA9";
+  std::vector<std::string> lines = {"a^1", longLine, "Z\xC3\xBCrich^x", "", "b^2"};
+  std::string file;
+  for (const std::string& line : lines) file += line + "\n";
+  LineList list = LineList::FromFileBytes(file, nullptr);
+  for (int i = 0; i < 30000; ++i) {
+    lines.push_back("https://example.com/" + std::to_string(i) + (i % 7 == 0 ? "^\xC3\xA9t\xC3\xA9" : "^tag"));
+    list.append(lines.back());
+  }
+  lines.push_back(longLine + "x");
+  list.append(lines.back());
+  lines.push_back("\xC3\xA0 la fin");
+  list.append(lines.back());
+  QCOMPARE(list.count(), static_cast<int>(lines.size()));
+  for (int i = 0; i < list.count(); ++i) {
+    const std::string& line = lines[static_cast<size_t>(i)];
+    if (list[i] != line) QFAIL(("line " + std::to_string(i)).c_str());
+    if (i % 97 == 0 || line.size() > 1000 || i == list.count() - 1) QCOMPARE(list.upper(i), ToUpperUtf8(line));
+  }
+  QCOMPARE(list.lastIndexOf(longLine), 1);
 }
 
 QTEST_APPLESS_MAIN(TestLineStore)
