@@ -73,6 +73,18 @@ class TextIndex {
     return -1;
   }
 
+  // How many entries with hash `hash` matches(index) holds for, counted up
+  // to `atMost`, after dropHashes.
+  template <typename HashOf, typename Matches>
+  int countLooking(std::uint32_t hash, HashOf hashOf, Matches matches, int atMost) const {
+    auto at = std::partition_point(order_.begin(), order_.end(),
+                                   [&](std::uint32_t i) { return hashOf(static_cast<int>(i)) < hash; });
+    int found = 0;
+    for (; found < atMost && at != order_.end() && hashOf(static_cast<int>(*at)) == hash; ++at)
+      if (matches(static_cast<int>(*at))) ++found;
+    return found;
+  }
+
   std::uint64_t version() const { return version_; }
 
  private:
@@ -251,15 +263,27 @@ LineList LineList::withIds(LineIds ids) const {
   return list;
 }
 
+void LineList::makeLineIndex() const {
+  if (lineIndex_ && lineIndex_->version() == version_) return;
+  store_->hash(0);  // every line's hash, in one pass over the arena
+  lineIndex_ = std::make_unique<TextIndex>(
+      count(), version_, [this](int i) { return store_->hash(ids_[static_cast<size_t>(i)]); }, [] {});
+  lineIndex_->dropHashes();
+}
+
 int LineList::lastIndexOf(std::string_view text) const {
   if (ids_.empty()) return -1;
+  makeLineIndex();
   const auto hashOf = [this](int i) { return store_->hash(ids_[static_cast<size_t>(i)]); };
-  if (!lineIndex_ || lineIndex_->version() != version_) {
-    store_->hash(0);  // every line's hash, in one pass over the arena
-    lineIndex_ = std::make_unique<TextIndex>(count(), version_, hashOf, [] {});
-    lineIndex_->dropHashes();
-  }
   return lineIndex_->findLooking(LineStore::HashOf(text), hashOf, [&](int i) { return (*this)[i] == text; });
+}
+
+int LineList::countOf(std::string_view text, int atMost) const {
+  if (ids_.empty() || atMost <= 0) return 0;
+  makeLineIndex();
+  const auto hashOf = [this](int i) { return store_->hash(ids_[static_cast<size_t>(i)]); };
+  return lineIndex_->countLooking(
+      LineStore::HashOf(text), hashOf, [&](int i) { return (*this)[i] == text; }, atMost);
 }
 
 int LineList::lastIndexOfField(int field, std::string_view upperKey) const {

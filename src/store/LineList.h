@@ -72,6 +72,8 @@ class LineList {
 
   // Highest index whose text equals `text` byte for byte, -1 if none.
   int lastIndexOf(std::string_view text) const;
+  // How many lines equal `text` byte for byte, counted up to `atMost`.
+  int countOf(std::string_view text, int atMost) const;
   // Highest index whose field `field` (0: Path, 1: Tag) equals `upperKey`
   // after full Unicode upper-casing of the field; `upperKey` is upper-cased
   // already. -1 if none.
@@ -102,6 +104,8 @@ class LineList {
  private:
   explicit LineList(std::shared_ptr<LineStore> store);
   void changed();
+  // Makes lineIndex_ for the current version, unless it is made.
+  void makeLineIndex() const;
 
   std::shared_ptr<LineStore> store_;
   LineIds ids_;

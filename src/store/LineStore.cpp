@@ -1,8 +1,10 @@
 #include "store/LineStore.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 #include "store/ByteWords.h"
 #include "store/CpuFeatures.h"
@@ -15,6 +17,7 @@
 namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr size_t kPieceBytes = 64 * 1024;
+constexpr size_t kLargestPiece = size_t{1} << 30;
 
 std::atomic<std::uint64_t> nextSerial{1};
 
@@ -142,11 +145,14 @@ std::shared_ptr<LineStore> LineStore::FromFileBytes(LargeBytes bytes, bool* hadB
   // Room for the records once: a CR LF file reserves twice what it needs,
   // which stays untouched and costs no memory.
   store->records_.reserve(CountLineEnds(first, end) + 1);
+  for (size_t at = 0; at == 0 || at < file.size(); at += kBlockBytes) store->blocks_.push_back(begin + at);
   std::vector<LineId> beyondAscii;
   for (const char* p = first; p < end;) {
     const LineScan line = ScanLine(p, end);
-    if (line.beyondAscii) beyondAscii.push_back(store->size());
-    store->records_.push_back(Record{p, static_cast<std::uint32_t>(line.stop - p), 0});
+    const LineId id = store->size();
+    if (line.beyondAscii) beyondAscii.push_back(id);
+    store->records_.push_back(store->makeRecord(id, static_cast<size_t>(p - begin) / kBlockBytes, p,
+                                                static_cast<size_t>(line.stop - p)));
     if (line.stop == end) break;
     if (*line.stop == '\r') {
       store->fileHasCr_ = true;
@@ -163,6 +169,7 @@ std::shared_ptr<LineStore> LineStore::FromFileBytes(LargeBytes bytes, bool* hadB
   piece.first = 0;
   piece.end = store->size();
   store->pieces_.push_back(std::move(piece));
+  store->blocksOfPieces_ = 1;
   if (store->searchForms_)
     for (const LineId id : beyondAscii) store->keepUpper(id);
   return store;
@@ -174,7 +181,12 @@ const char* LineStore::Place(std::vector<Piece>& pieces, std::string_view bytes,
   if (pieces.empty() || pieces.back().fileBytes.data() ||
       pieces.back().capacity - pieces.back().used < need) {
     Piece piece;
-    piece.capacity = std::max(kPieceBytes, need);
+    // Each piece an eighth larger than the one before, up to a gigabyte:
+    // however many lines are added, the pieces stay few.
+    size_t grown = kPieceBytes;
+    if (!pieces.empty() && !pieces.back().fileBytes.data())
+      grown = std::min(std::max(grown, pieces.back().capacity + pieces.back().capacity / 8), kLargestPiece);
+    piece.capacity = std::max(grown, need);
     piece.owned.reset(new char[piece.capacity]);
     piece.begin = piece.owned.get();
     piece.first = id;
@@ -193,26 +205,64 @@ const char* LineStore::Place(std::vector<Piece>& pieces, std::string_view bytes,
 LineId LineStore::add(std::string_view text) {
   const LineId id = size();
   const char* at = Place(pieces_, text, id);
-  records_.push_back(Record{at, static_cast<std::uint32_t>(text.size()), 0});
+  records_.push_back(makeRecord(id, blockOfLastPiece(at), at, text.size()));
   if (searchForms_) keepUpper(id);
   return id;
 }
 
+std::size_t LineStore::blockOfLastPiece(const char* at) {
+  if (blocksOfPieces_ < pieces_.size()) {
+    if (blocks_.size() >= (size_t{1} << kBlockBits)) throw std::length_error("too many pieces of lines");
+    blocks_.push_back(pieces_.back().begin);
+    blocksOfPieces_ = pieces_.size();
+  }
+  (void)at;
+  return blocks_.size() - 1;
+}
+
+LineStore::Record LineStore::makeRecord(LineId id, std::size_t block, const char* at, std::size_t size) {
+  Record sizeBits = size;
+  if (size >= kLongSize) {
+    sizeBits = kLongSize;
+    longSizes_.emplace_back(id, static_cast<std::uint32_t>(size));
+  }
+  return sizeBits << (kOffsetBits + kBlockBits) | Record{block} << kOffsetBits |
+         static_cast<Record>(at - blocks_[block]);
+}
+
+std::uint32_t LineStore::LongSize(LineId id) const {
+  const auto at = std::lower_bound(longSizes_.begin(), longSizes_.end(), std::pair<LineId, std::uint32_t>(id, 0));
+  return at->second;
+}
+
 void LineStore::keepUpper(LineId id) {
   const std::string_view line = text(id);
-  if (IsAsciiText(line)) return;
-  const std::string upper = ToUpperUtf8(line);
+  // Most lines beyond ASCII hold nothing but ASCII letters that change
+  // (Japanese, a name in capitals): no form is made for them at all.
+  if (!UpperMayDifferFromAsciiFold(line)) return;
+  thread_local std::string upper;
+  UpperUtf8Into(upper, line);
   if (IsAsciiFold(line, upper)) return;
   const auto index = static_cast<std::uint32_t>(uppers_.size());
   const char* at = Place(upperPieces_, upper, index);
+  // Lines keep their forms in rising order (the file's in turn, then each
+  // line added): the words of bits past this line's are new.
+  const size_t word = id / 64;
+  if (upperBits_.size() <= word) {
+    upperBits_.resize(word + 1, 0);
+    uppersBefore_.resize(word + 1, index);
+  }
+  upperBits_[word] |= std::uint64_t{1} << (id % 64);
   uppers_.emplace_back(at, upper.size());
   withUpper_.push_back(id);
-  records_[id].upper = index + 1;
+  records_[id] |= kUpperBit;
 }
 
 std::string_view LineStore::upper(LineId id) const {
-  const std::uint32_t index = records_[id].upper;
-  return index == 0 ? std::string_view() : uppers_[index - 1];
+  if ((records_[id] & kUpperBit) == 0) return {};
+  const size_t word = id / 64;
+  const std::uint64_t before = upperBits_[word] & ((std::uint64_t{1} << (id % 64)) - 1);
+  return uppers_[uppersBefore_[word] + static_cast<std::uint32_t>(std::popcount(before))];
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/LargeMemory.h"
@@ -48,7 +49,10 @@ class LineStore {
   LineId add(std::string_view text);
 
   std::uint32_t size() const { return static_cast<std::uint32_t>(records_.size()); }
-  std::string_view text(LineId id) const { return {records_[id].data, records_[id].size}; }
+  std::string_view text(LineId id) const {
+    const Record record = records_[id];
+    return {data(record), sizeOf(id, record)};
+  }
 
   // Whether some line of the file read ended in CR or CR LF: only then can
   // lineEnd() be anything but LF, and a save must ask it line by line.
@@ -57,14 +61,15 @@ class LineStore {
   // a line added since, and for a last line that had no end.
   std::string_view lineEnd(LineId id) const {
     if (!fileHasCr_ || id >= fileLines_) return "\n";
-    const char* stop = records_[id].data + records_[id].size;
+    const std::string_view line = text(id);
+    const char* stop = line.data() + line.size();
     if (stop >= fileEnd_ || *stop != '\r') return "\n";
     return stop + 1 < fileEnd_ && stop[1] == '\n' ? "\r\n" : "\r";
   }
 
   // The line's upper-cased form when it is kept (see above), else empty and
   // the form is text(id) with a..z folded.
-  bool keepsUpper(LineId id) const { return records_[id].upper != 0; }
+  bool keepsUpper(LineId id) const { return (records_[id] & kUpperBit) != 0; }
   std::string_view upper(LineId id) const;
 
   // Starts fetching from memory what a search of line `id` reads: first
@@ -73,8 +78,8 @@ class LineStore {
   // reads, rather than waiting for each in turn.
   void prefetchPlace(LineId id) const { __builtin_prefetch(&records_[id]); }
   void prefetchSearchForm(LineId id) const {
-    const Record& record = records_[id];
-    const char* bytes = record.upper != 0 ? uppers_[record.upper - 1].data() : record.data;
+    const Record record = records_[id];
+    const char* bytes = (record & kUpperBit) != 0 ? upper(id).data() : data(record);
     __builtin_prefetch(bytes);
     __builtin_prefetch(bytes + 64);
   }
@@ -104,11 +109,32 @@ class LineStore {
   const std::vector<std::string_view>& keptUppers() const { return uppers_; }
 
  private:
-  struct Record {
-    const char* data;
-    std::uint32_t size;
-    std::uint32_t upper;  // 0: none; else index + 1 into uppers_
-  };
+  // A line's place in eight bytes: where its bytes start, as a block of
+  // the arena (blocks_) and an offset in it, its length, and whether it
+  // keeps an upper-cased form. A length too long for its bits is kept in
+  // longSizes_. Half of a pointer and two lengths: a million lines cost 8
+  // megabytes less.
+  using Record = std::uint64_t;
+  static constexpr int kOffsetBits = 32;
+  static constexpr int kBlockBits = 10;
+  static constexpr int kSizeBits = 63 - kOffsetBits - kBlockBits;
+  static constexpr Record kLongSize = (Record{1} << kSizeBits) - 1;
+  static constexpr Record kUpperBit = Record{1} << 63;
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << kOffsetBits;
+
+  const char* data(Record record) const {
+    return blocks_[(record >> kOffsetBits) & ((Record{1} << kBlockBits) - 1)] +
+           (record & ((Record{1} << kOffsetBits) - 1));
+  }
+  std::uint32_t sizeOf(LineId id, Record record) const {
+    const Record size = (record >> (kOffsetBits + kBlockBits)) & kLongSize;
+    return size != kLongSize ? static_cast<std::uint32_t>(size) : LongSize(id);
+  }
+  std::uint32_t LongSize(LineId id) const;
+  // The record of a line of `size` bytes at `at`, in block `block`.
+  Record makeRecord(LineId id, std::size_t block, const char* at, std::size_t size);
+  // The block that holds `at`, a place in the last piece of pieces_.
+  std::size_t blockOfLastPiece(const char* at);
   struct Piece {
     std::unique_ptr<char[]> owned;
     // The file's bytes, for the first piece of a loaded store.
@@ -125,6 +151,15 @@ class LineStore {
   static const char* Place(std::vector<Piece>& pieces, std::string_view bytes, LineId id);
 
   LargeVector<Record> records_;
+  // Where each block of the arena begins: one per piece, and one per four
+  // gigabytes of a file's bytes.
+  std::vector<const char*> blocks_;
+  std::size_t blocksOfPieces_ = 0;  // pieces_ entered in blocks_
+  std::vector<std::pair<LineId, std::uint32_t>> longSizes_;  // by line, rising
+  // Which lines keep an upper-cased form, a bit each, and how many do
+  // before each word of bits: a line's index into uppers_ at once.
+  std::vector<std::uint64_t> upperBits_;
+  std::vector<std::uint32_t> uppersBefore_;
   bool searchForms_ = true;
   // The lines of the file read: numbers below fileLines_, bytes before fileEnd_.
   bool fileHasCr_ = false;

@@ -207,6 +207,32 @@ void UpperUtf8Into(std::string& out, std::string_view text) {
   AppendUpper(out, text.substr(runStart));
 }
 
+bool UpperMayDifferFromAsciiFold(std::string_view text) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    if (i + 8 <= n && BytesBeyondAscii(LoadWord(p + i)) == 0) {
+      i += 8;
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(p[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = SequenceLength(text, i);
+    if (length == 0) {  // kept as it is
+      ++i;
+      continue;
+    }
+    char32_t c = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(p[i + k]) & 0x3F);
+    if (HasLongerUpper(c) || QChar::toUpper(c) != c) return true;
+    i += length;
+  }
+  return false;
+}
+
 bool EqualsFoldedAscii(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -24,6 +24,11 @@ std::string_view Utf8Head(std::string_view text, std::size_t maxBytes);
 // Upper-cases a..z only; every other byte is kept.
 std::string ToUpperAscii(std::string_view text);
 
+// Whether upper-casing `text` may change more than a..z: false when every
+// character beyond ASCII is its own upper-case form (CJK, most symbols, the
+// capitals themselves) and for ASCII text, without making the form.
+bool UpperMayDifferFromAsciiFold(std::string_view text);
+
 // Whether `text` with a..z upper-cased (and nothing else changed) equals
 // `upper`.
 bool EqualsFoldedAscii(std::string_view text, std::string_view upper);

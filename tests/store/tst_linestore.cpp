@@ -42,6 +42,7 @@ class TestLineStore : public QObject {
   void upperFormIsTheUnicodeOne();
   void lookupsAgreeWithAScan();
   void olderListsKeepTheirLines();
+  void longLinesAndManyAddedLinesKeepTheirBytes();
 };
 
 void TestLineStore::fileBytesSplitLikeTheFile_data() {
@@ -70,7 +71,8 @@ void TestLineStore::fileBytesSplitLikeTheFile() {
 }
 
 // Upper-casing goes character by character where it can: for every
-// character, alone and between others, it must give what QString gives.
+// character, alone and between others, it must give what QString gives,
+// and every character it changes is seen as one that may change.
 void TestLineStore::upperCaseOfEveryCharacter() {
   for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
@@ -78,6 +80,9 @@ void TestLineStore::upperCaseOfEveryCharacter() {
     const std::string utf8 = one.toStdString();
     const std::string expected = one.toUpper().toStdString();
     if (ToUpperUtf8(utf8) != expected) QFAIL(("U+" + QString::number(c, 16).toStdString()).c_str());
+    // A store keeps no form for a line this says cannot change.
+    if (expected != utf8 && !UpperMayDifferFromAsciiFold("ab" + utf8))
+      QFAIL(("change missed: U+" + QString::number(c, 16).toStdString()).c_str());
     if (c % 97 == 0) QCOMPARE(ToUpperUtf8("a" + utf8 + "z"), "A" + expected + "Z");
   }
 }
@@ -175,6 +180,32 @@ void TestLineStore::olderListsKeepTheirLines() {
   QCOMPARE(std::string(ViewList[1]), std::string("c^3"));
   QCOMPARE(FavList.lastIndexOf("a^1"), -1);
   QCOMPARE(FavList.lastIndexOf("d^4"), 2);
+}
+
+// Lines longer than a line's place records a length for, read and added,
+// and enough added lines to fill many pieces of the arena: every line reads
+// back as it was, with the upper-cased form of the ones that keep one.
+void TestLineStore::longLinesAndManyAddedLinesKeepTheirBytes() {
+  const std::string longLine = "https://a.org/" + std::string(3 << 20, 'q') + "^caf\xC3\xA9";
+  std::vector<std::string> lines = {"a^1", longLine, "Z\xC3\xBCrich^x", "", "b^2"};
+  std::string file;
+  for (const std::string& line : lines) file += line + "\n";
+  LineList list = LineList::FromFileBytes(file, nullptr);
+  for (int i = 0; i < 30000; ++i) {
+    lines.push_back("https://example.com/" + std::to_string(i) + (i % 7 == 0 ? "^\xC3\xA9t\xC3\xA9" : "^tag"));
+    list.append(lines.back());
+  }
+  lines.push_back(longLine + "x");
+  list.append(lines.back());
+  lines.push_back("\xC3\xA0 la fin");
+  list.append(lines.back());
+  QCOMPARE(list.count(), static_cast<int>(lines.size()));
+  for (int i = 0; i < list.count(); ++i) {
+    const std::string& line = lines[static_cast<size_t>(i)];
+    if (list[i] != line) QFAIL(("line " + std::to_string(i)).c_str());
+    if (i % 97 == 0 || line.size() > 1000 || i == list.count() - 1) QCOMPARE(list.upper(i), ToUpperUtf8(line));
+  }
+  QCOMPARE(list.lastIndexOf(longLine), 1);
 }
 
 QTEST_APPLESS_MAIN(TestLineStore)

@@ -8,6 +8,7 @@
 #include "app/AppState.h"
 #include "support/PaintProbe.h"
 #include "view/HelperThread.h"
+#include "view/ListScroll.h"
 #include "view/ui/ListPainter.h"
 
 namespace {
@@ -50,8 +51,13 @@ class TestListPainter : public QObject {
   void otherChangesRedrawTheWholeList();
   void drawingSharedWithHelperIsTheSame_data();
   void drawingSharedWithHelperIsTheSame();
+  void selectedDatesEndBeforeTheNextColumn_data();
+  void selectedDatesEndBeforeTheNextColumn();
+  void keysThroughTheListDrawTheWholePicture_data();
+  void keysThroughTheListDrawTheWholePicture();
 
  private:
+  void addMixedRows(int rows);
   QImage listImage() const;
   void addBookmarks(int count);
   int y1(int k) const { return (k + 1) * state.metrics.RowHeight - 2; }
@@ -82,6 +88,23 @@ QImage TestListPainter::listImage() const {
 
 void TestListPainter::addBookmarks(int count) {
   for (int i = 0; i < count; ++i) state.FavList.append(Bookmark(i));
+  state.ViewList = state.FavList;
+}
+
+// Folder rows, texts beyond ASCII with marks stacked over a letter, and
+// paths long and short by turns.
+void TestListPainter::addMixedRows(int rows) {
+  for (int i = 0; i < rows; ++i) {
+    if (i % 3 == 1)
+      state.FavList.append("/home/user/a rather long parent folder name/photos/trip" + std::to_string(i) +
+                           ".jpg^.dir^0^23.04.01 12:00:00^");
+    else if (i % 5 == 2)
+      state.FavList.append("https://example.org/caf\xC3\xA9/e\xCC\x81\xCC\x81\xCC\x81/\xE6\x97\xA5" +
+                           std::to_string(i) + "^tag with a long text^7^23.04.01 12:00:00^23.04.02 10:20:30");
+    else  // paths long and short by turns: a long one shows past the next
+      state.FavList.append("https://example.com/" + std::string(i % 2 == 0 ? 30 : 2, 'w') + "^news^" +
+                           std::to_string(i) + "^23.04.01 12:00:00^23.04.02 10:20:30");
+  }
   state.ViewList = state.FavList;
 }
 
@@ -566,18 +589,7 @@ void TestListPainter::drawingSharedWithHelperIsTheSame() {
   QFETCH(int, listTop);
   QFETCH(int, selected);
   if (rowHeight > 0) state.metrics.RowHeight = rowHeight;
-  for (int i = 0; i < rows; ++i) {
-    if (i % 3 == 1)
-      state.FavList.append("/home/user/a rather long parent folder name/photos/trip" + std::to_string(i) +
-                           ".jpg^.dir^0^23.04.01 12:00:00^");
-    else if (i % 5 == 2)
-      state.FavList.append("https://example.org/caf\xC3\xA9/e\xCC\x81\xCC\x81\xCC\x81/\xE6\x97\xA5" +
-                           std::to_string(i) + "^tag with a long text^7^23.04.01 12:00:00^23.04.02 10:20:30");
-    else  // paths long and short by turns: a long one shows past the next
-      state.FavList.append("https://example.com/" + std::string(i % 2 == 0 ? 30 : 2, 'w') + "^news^" +
-                           std::to_string(i) + "^23.04.01 12:00:00^23.04.02 10:20:30");
-  }
-  state.ViewList = state.FavList;
+  addMixedRows(rows);
   state.ListTop = listTop;
   state.SelectedFav = selected;
 
@@ -588,6 +600,79 @@ void TestListPainter::drawingSharedWithHelperIsTheSame() {
   QImage whole = listImage();
   DrawList(whole, font, state);
   QVERIFY(shared == whole);
+}
+
+void TestListPainter::selectedDatesEndBeforeTheNextColumn_data() {
+  QTest::addColumn<int>("field");  // 3: added, 4: accessed
+  QTest::newRow("added") << 3;
+  QTest::newRow("accessed") << 4;
+}
+
+// The selected row is bold, and its dates wider than the plain ones the
+// columns are made for: each still ends before the next column (the date
+// beside it left empty, so nothing covers what runs over) or the strip.
+void TestListPainter::selectedDatesEndBeforeTheNextColumn() {
+  QFETCH(int, field);
+  const std::string date = "23.03.25 13:37:00";
+  state.FavList.append("https://a.org/^maps^0^" + (field == 3 ? date + "^" : "^" + date));
+  state.ViewList = state.FavList;
+  state.SelectedFav = 0;
+  QImage image = listImage();
+  DrawList(image, font, state);
+
+  const Metrics& m = state.metrics;
+  QFont bold = font;
+  bold.setBold(true);
+  const int x = field == 3 ? m.ColumnDateAX : m.ColumnDateMX;
+  const int next = field == 3 ? m.ColumnDateMX : lineRight(image);
+  QVERIFY(QFontMetrics(bold).horizontalAdvance(QString::fromStdString(date)) > next - x);  // the case at hand
+  const QRect text(x, 0, next - x, y1(0));
+  QVERIFY(!OnlyColor(image, text, state.settings.ColorMain));
+  QVERIFY(OnlyColor(image, QRect(next - 1, 0, field == 3 ? 12 : 1, y1(0)), state.settings.ColorMain));
+}
+
+void TestListPainter::keysThroughTheListDrawTheWholePicture_data() {
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("rowHeight");  // 0: the usual
+  QTest::addColumn<int>("step");       // +1: Down, -1: Up
+  QTest::addColumn<int>("keys");
+  QTest::newRow("Down over two pages") << 120 << 0 << 1 << 70;
+  QTest::newRow("Up from the end, round to the top") << 80 << 0 << -1 << 85;
+  QTest::newRow("Down to the end and round") << 45 << 0 << 1 << 50;
+  QTest::newRow("rows lower than their text") << 120 << 9 << 1 << 90;
+}
+
+// Down or Up pressed again and again, each key moving the selection and,
+// past the rows shown, the list as the window does: after every key the
+// image kept and redrawn in part is the very picture of a whole drawing.
+void TestListPainter::keysThroughTheListDrawTheWholePicture() {
+  QFETCH(int, rows);
+  QFETCH(int, rowHeight);
+  QFETCH(int, step);
+  QFETCH(int, keys);
+  if (rowHeight > 0) {
+    state.metrics.RowHeight = rowHeight;
+    state.metrics.RowsPerPage = 24 * state.metrics.UnitY / rowHeight - 2;
+  }
+  addMixedRows(rows);
+  int row = step > 0 ? 0 : rows - 1;
+  state.ListTop = ScrollTopForRow(row, 0, state.metrics.RowsPerPage);
+  state.SelectedFav = row;
+  QImage image = listImage();
+  ListPicture picture;
+  DrawList(image, font, state, picture);
+  int partial = 0;
+  for (int key = 0; key < keys; ++key) {
+    row = WrapRow(row + step, rows);
+    state.ListTop = ScrollTopForRow(row, state.ListTop, state.metrics.RowsPerPage);
+    state.SelectedFav = row;
+    const QRegion changed = DrawList(image, font, state, picture);
+    if (changed != QRegion(image.rect())) ++partial;
+    QImage whole = listImage();
+    DrawList(whole, font, state);
+    QVERIFY2(image == whole, qPrintable(QStringLiteral("after key %1, row %2").arg(key + 1).arg(row)));
+  }
+  QVERIFY(partial > keys / 2);  // most keys redraw a few rows only
 }
 
 QTEST_MAIN(TestListPainter)

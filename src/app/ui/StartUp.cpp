@@ -23,9 +23,15 @@ void RunStartSequence(TForm1& form) {
   form.TimerStart->stop();
   ShowLayer(form, Layer::ImageViewer, false);
   form.state.FileTop = 0;
+  HoldRefreshes(form);
   LoadLinks(form, form.linksAhead.take());
   LoadSettings(form);
   ApplyWindowSize(form, static_cast<float>(form.state.settings.SizeMainWindow) / 100.0f);
+  // The view is built once, with the lines, the texts and the window's size.
+  // Its normal view empties the search box, where the theme wrote the word
+  // that stands for it.
+  ReleaseRefreshes(form);
+  form.MemoSearch->setPlainText(QStringLiteral("Search"));
   DrawList(form);
   if (form.MemoSearch->isVisible()) {
     form.MemoSearch->setFocus();

@@ -49,7 +49,7 @@ EditFocus EditPanelFocus(const TForm1& form) {
 void MoveSelection(TForm1& form, int step) {
   const AppState& state = form.state;
   if (state.ViewList.empty() || !HasSelection(state)) return;
-  SelectViewRow(form, state.ViewList.lastIndexOf(state.FavList[state.SelectedFav]) + step);
+  SelectViewRow(form, SelectedViewRow(form) + step);
 }
 
 void CommitEdit(TForm1& form) {

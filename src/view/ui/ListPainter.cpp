@@ -96,6 +96,36 @@ void DrawFolderRow(QPainter& painter, std::string_view path, const RowBox& box, 
   VerticalLine(painter, x - 4, box.y0, box.y1, s.ColorNumber);
 }
 
+// A date of the selected row, whose bold digits are wider than the plain
+// ones the columns are made for: narrowed just enough to keep the gap a
+// plain date leaves before `nextX` (the next column, or the scroll strip)
+// rather than run into it. Any other text is drawn as it is.
+void DrawDateAt(QPainter& painter, int x, int y, std::string_view date, Color color, int nextX) {
+  const int room = nextX - x - 4;
+  if (!painter.font().bold() || room <= 0 || date.empty()) {
+    DrawTextAt(painter, x, y, date, color);
+    return;
+  }
+  const int width = painter.fontMetrics().horizontalAdvance(ToQString(date));
+  if (width <= room) {
+    DrawTextAt(painter, x, y, date, color);
+    return;
+  }
+  // Set closer rather than scaled or swapped for a narrower face: the
+  // glyphs stay the ones the row is drawn in, and the measure stays exact.
+  const QFont font = painter.font();
+  QFont closer = font;
+  const QString text = ToQString(date);
+  const qreal step = static_cast<qreal>(width - room) / static_cast<qreal>(text.size());
+  for (int k = 1; k <= 8; ++k) {
+    closer.setLetterSpacing(QFont::AbsoluteSpacing, -step * k / 2);
+    if (k >= 2 && QFontMetrics(closer, painter.device()).horizontalAdvance(text) <= room) break;
+  }
+  painter.setFont(closer);
+  DrawTextAt(painter, x, y, date, color);
+  painter.setFont(font);
+}
+
 void DrawBookmarkRow(QPainter& painter, int row, const std::array<std::string_view, 5>& fields,
                      const RowBox& box, const AppState& state) {
   const Metrics& m = state.metrics;
@@ -109,8 +139,9 @@ void DrawBookmarkRow(QPainter& painter, int row, const std::array<std::string_vi
   FillBox(painter, m.ColumnTagX, box.y0, box.right, box.y1, s.ColorMain);
   DrawTextAt(painter, m.ColumnTagX + 8, box.y0, fields[1], columnColor("tag"));
   DrawTextAt(painter, m.ColumnCountX, box.y0, fields[2], columnColor("count"));
-  DrawTextAt(painter, m.ColumnDateAX, box.y0, fields[3], columnColor("datea"));
-  DrawTextAt(painter, m.ColumnDateMX, box.y0, fields[4], columnColor("datem"));
+  const int stripX = painter.device()->width() - m.ScrollBarWidth;
+  DrawDateAt(painter, m.ColumnDateAX, box.y0, fields[3], columnColor("datea"), m.ColumnDateMX);
+  DrawDateAt(painter, m.ColumnDateMX, box.y0, fields[4], columnColor("datem"), stripX);
 }
 
 }  // namespace
@@ -286,8 +317,8 @@ QRegion DrawList(QImage& image, const QFont& windowFont, AppState& state, ListPi
   boldFont.setBold(true);
 
   // The same rows in the same style on an image nobody painted on since:
-  // only the rows that gain or lose the selection change. The same rows a
-  // few rows further on (a Down key past the last row shown) are the same
+  // only the rows that gain or lose the selection change. The same rows some
+  // rows further on (a Down key past the last rows shown) are the same
   // picture moved by those rows, with the rows that come into view added.
   const bool samePicture = picture.imageKey != 0 && picture.imageKey == image.cacheKey() && count > 0 &&
                            picture.viewVersion == view.version() && picture.count == count &&
@@ -296,19 +327,21 @@ QRegion DrawList(QImage& image, const QFont& windowFont, AppState& state, ListPi
   const int shift = state.ListTop - picture.listTop;
   const bool sameRows = samePicture && shift == 0;
   const int shown = last - state.ListTop + 1;
-  const bool movedABit =
-      samePicture && shift != 0 && 4 * std::abs(shift) <= shown && std::abs(shift) * m.RowHeight < H;
+  const bool moved = samePicture && shift != 0 && std::abs(shift) < shown && std::abs(shift) * m.RowHeight < H;
   const bool selectionMoved = picture.anySelected != anySelected || picture.selectedLine != selectedLine;
   if (sameRows && !selectionMoved) return {};
 
   const int reach = m.RowHeight > 0 ? RowReach(listFont, boldFont, m.RowHeight) : 1;
+  const WholeList list{listFont, boldFont, selectedLine, anySelected, last, reach, H, state};
   QRegion changed;
-  if (sameRows || movedABit) {
+  if (sameRows || moved) {
     const int rowHeight = m.RowHeight;
+    const int stripX = W - m.ScrollBarWidth;
     if (shift != 0) {
       // Every row already shown moves with its pixels. Drawn again: the
       // rows that come into view, the edge where rows left it (a row out of
-      // view may have reached into it), and where the scroll marker was.
+      // view may have reached into it), where the scroll marker was and
+      // where it comes to stand.
       const int pixels = std::abs(shift) * rowHeight;
       uchar* const bits = image.bits();
       const qsizetype stride = image.bytesPerLine();
@@ -321,38 +354,39 @@ QRegion DrawList(QImage& image, const QFont& windowFont, AppState& state, ListPi
       const int keptRows = std::min(oldLast, last) - state.ListTop;
       changed |= QRect(0, 0, W, (std::max(0, -shift) + reach) * rowHeight);
       changed |= QRect(0, (keptRows - reach) * rowHeight, W, H);
-      const int marker = ScrollMarkerTop(H, picture.listTop, count) - shift * rowHeight;
-      const int stripX = W - m.ScrollBarWidth;
-      changed |= QRect(stripX, marker, W - stripX, s.SizeLine + 1);
-      changed &= whole;
+      const int oldMarker = ScrollMarkerTop(H, picture.listTop, count) - shift * rowHeight;
+      changed |= QRect(stripX, oldMarker, W - stripX, s.SizeLine + 1);
+      changed |= QRect(stripX, ScrollMarkerTop(H, state.ListTop, count), W - stripX, s.SizeLine + 1);
     }
-    QPainter painter(&image);
-    BeginList(painter, s);
     // A row's text may reach into the rows around it (rows lower than the
     // text, a fallback font's taller glyphs): the bands around a changed
-    // row change too, and every row that may reach into them is drawn
-    // again, in the list's order, clipped to them.
+    // row change too.
     for (int i = state.ListTop; i <= last; ++i) {
       const std::string_view line = view[i];
       const bool was = picture.anySelected && line == picture.selectedLine;
       const bool is = anySelected && line == selectedLine;
       if (was == is) continue;
       const int k = i - state.ListTop;
-      changed |= QRect(0, (k - reach) * rowHeight, W, (2 * reach + 1) * rowHeight) & whole;
+      changed |= QRect(0, (k - reach) * rowHeight, W, (2 * reach + 1) * rowHeight);
     }
-    painter.setClipRegion(changed);
-    for (const QRect& band : changed)
-      FillBox(painter, band.left(), band.top(), band.right() + 1, band.bottom() + 1, s.ColorMain);
-    for (int i = state.ListTop; i <= last; ++i) {
-      const int k = i - state.ListTop;
-      if (changed.intersects(QRect(0, (k - reach) * rowHeight, W, (2 * reach + 1) * rowHeight)))
-        DrawRows(painter, i, i, listFont, boldFont, selectedLine, anySelected, state);
+    // Each band across the image is drawn as the whole list draws there,
+    // on an image over the band's own pixels: nothing clips the painter,
+    // so texts take the same quick way as in a whole drawing.
+    QRegion bands;
+    for (const QRect& part : changed) bands |= QRect(0, part.top(), W, part.height());
+    bands &= whole;
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const QRect& band : bands) {
+      QImage part(bits + band.top() * stride, W, band.height(), stride, image.format());
+      QPainter painter(&part);
+      painter.translate(0, -band.top());
+      BeginList(painter, s);
+      DrawWholeBand(painter, band, list);
     }
-    DrawScrollStrip(painter, W, H, state.ListTop, count, state);
     // Moved, every pixel is new to the screen.
-    if (shift != 0) changed = whole;
+    changed = shift != 0 ? QRegion(whole) : bands;
   } else {
-    const WholeList list{listFont, boldFont, selectedLine, anySelected, last, reach, H, state};
     const int rows = last - state.ListTop + 1;
     const int split = (rows / 2) * m.RowHeight;
     if (helper && rows >= kRowsWorthSharing && split > 0 && split < H) {

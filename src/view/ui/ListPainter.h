@@ -19,9 +19,10 @@ class QPainter;
 void DrawList(QImage& image, const QFont& listFont, AppState& state);
 
 // What a list image shows, kept beside it: a Down key in a long list then
-// redraws the two rows whose selection changed rather than every row, each
-// of which costs a text layout. Painting anything else on the image (a
-// notice) changes its cache key, and the next drawing is whole again.
+// redraws the bands around the two rows whose selection changed rather than
+// every row, and a jump of the list moves the rows it keeps. Painting
+// anything else on the image (a notice) changes its cache key, and the next
+// drawing is whole again.
 struct ListPicture {
   qint64 imageKey = 0;
   std::uint64_t viewVersion = 0;

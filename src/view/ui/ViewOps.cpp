@@ -34,8 +34,8 @@ bool SortedAlready(const TForm1& form) {
   return state.FavList.version() == form.view.SortedVersion && state.SortBy == form.view.SortedBy;
 }
 
-// Sorts FavList by SortBy unless it is in that order already. The start
-// sequence refreshes twice and F11 once, on the same lines. An order sorted
+// Sorts FavList by SortBy unless it is in that order already: F11
+// refreshes the view on the same lines. An order sorted
 // beside a save is taken when it is the one asked for.
 void SortOnce(TForm1& form, std::optional<SortedLines> sorted) {
   AppState& state = form.state;
@@ -61,7 +61,26 @@ void ShowViewMode(TForm1& form, const char* sortBy, const char* filter) {
 
 void RefreshView(TForm1& form) { RefreshView(form, std::nullopt); }
 
+void HoldRefreshes(TForm1& form) {
+  form.view.RefreshHeld = true;
+  form.view.RefreshAsked = false;
+  form.view.HeldOrder.reset();
+}
+
+void ReleaseRefreshes(TForm1& form) {
+  form.view.RefreshHeld = false;
+  if (std::exchange(form.view.RefreshAsked, false))
+    RefreshView(form, std::exchange(form.view.HeldOrder, std::nullopt));
+}
+
 void RefreshView(TForm1& form, std::optional<SortedLines> sorted) {
+  if (form.view.RefreshHeld) {
+    form.view.RefreshAsked = true;
+    // The order is taken only if it is still that of the lines and the key
+    // when the refresh runs (SortOnce).
+    if (sorted) form.view.HeldOrder = std::move(sorted);
+    return;
+  }
   AppState& state = form.state;
   const std::string text = SearchText(form);
   if (RefreshIsHeld(text)) return;
@@ -146,6 +165,10 @@ void SelectViewRow(TForm1& form, int i) {
   i = WrapRow(i, count);
   state.ListTop = ScrollTopForRow(i, state.ListTop, state.metrics.RowsPerPage);
   state.SelectedFav = state.FavList.lastIndexOf(state.ViewList[i]);
+  form.view.SelectedRow = i;
+  form.view.SelectedRowView = state.ViewList.version();
+  form.view.SelectedRowFavs = state.FavList.version();
+  form.view.SelectedRowFav = state.SelectedFav;
   // The boxes keep the fields whole but lay a long one out only when the
   // edit panel shows them.
   if (state.SelectedFav == -1) {
@@ -157,6 +180,23 @@ void SelectViewRow(TForm1& form, int i) {
     form.MemoTag->setRawText(QString::fromStdString(fav.Tag));
   }
   DrawList(form);
+}
+
+int SelectedViewRow(const TForm1& form) {
+  const AppState& state = form.state;
+  const ViewCache& view = form.view;
+  if (state.SelectedFav < 0 || state.SelectedFav >= state.FavList.count()) return -1;
+  const std::string_view line = state.FavList[state.SelectedFav];
+  // The row selected last, while neither list changed since: a view shows
+  // each line of FavList once at most, so a line that FavList holds once
+  // stands on that row alone. Looking it up would index a view of a
+  // million lines at the first key after each search.
+  if (view.SelectedRow >= 0 && view.SelectedRowView == state.ViewList.version() &&
+      view.SelectedRowFavs == state.FavList.version() && view.SelectedRowFav == state.SelectedFav &&
+      view.SelectedRow < state.ViewList.count() && state.ViewList[view.SelectedRow] == line &&
+      state.FavList.countOf(line, 2) == 1)
+    return view.SelectedRow;
+  return state.ViewList.lastIndexOf(line);
 }
 
 void DrawList(TForm1& form) {
