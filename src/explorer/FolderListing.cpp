@@ -152,23 +152,30 @@ FolderListing ReadFolder(std::string_view folder, std::string_view selectPath, c
   return listing;
 }
 
-SubfolderListing ListSubfolders(std::string_view folder, const ListingContext& context) {
+SubfolderListing ListSubfolders(std::string_view folder, const ListingContext& context, bool withFiles) {
   SubfolderListing listing;
   const std::string base = WithTrailingSlash(folder);
   // As the explorer's rows, so that they sort as the explorer sorts them.
-  FileLines rows;
+  FileLines folders;
+  FileLines files;
   listing.Error = ForEachEntry(
       FilesOf(context), base, context.stop, [](const char*) { return true; },
       [&](std::string_view name, const struct stat& st) {
-        if (S_ISDIR(st.st_mode)) rows.push_back(FolderLine(base, name, 0));
+        if (S_ISDIR(st.st_mode))
+          folders.push_back(FolderLine(base, name, 0));
+        else if (withFiles)
+          files.push_back(FileLine(base, name, 0, 0));
       });
   if (context.stop.stop_requested()) {
     listing.Cancelled = true;
     return listing;
   }
-  SortFileLines(rows, FileOrder::Name);
-  listing.Names.reserve(rows.size());
-  for (const std::string& row : rows) listing.Names.emplace_back(NamePart(SplitFileLine(row).Path));
+  SortFileLines(folders, FileOrder::Name);
+  SortFileLines(files, FileOrder::Name);
+  listing.Names.reserve(folders.size() + files.size());
+  for (const FileLines* rows : {&folders, &files})
+    for (const std::string& row : *rows) listing.Names.emplace_back(NamePart(SplitFileLine(row).Path));
+  listing.Folders = folders.size();
   return listing;
 }
 

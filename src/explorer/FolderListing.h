@@ -73,13 +73,17 @@ FolderListing ReadFolder(std::string_view folder, std::string_view selectPath, c
 // The folders in `folder` ("" is the root), for a folder chooser: their
 // names, symbolic links followed, hidden ones included, in the explorer's
 // name order; the errno of a folder that could not be opened or read to
-// its end (its names are those read before the failure).
+// its end (its names are those read before the failure). With `withFiles`,
+// for a file chooser, the other entries follow the folders, in the same
+// order.
 struct SubfolderListing {
   std::vector<std::string> Names;
+  std::size_t Folders = 0;  // the first names; the rest are files
   int Error = 0;
   bool Cancelled = false;  // stopped through the context: not all there
 };
-SubfolderListing ListSubfolders(std::string_view folder, const ListingContext& context = {});
+SubfolderListing ListSubfolders(std::string_view folder, const ListingContext& context = {},
+                                bool withFiles = false);
 
 // The status caption of a listing: "   12 items   /   3 ms to load   ".
 // The time runs from before reading to after drawing and the bookmark

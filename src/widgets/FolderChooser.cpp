@@ -23,12 +23,13 @@ QString Row(const std::string& caption) { return toQString(caption).trimmed(); }
 
 }  // namespace
 
-FolderChooser::FolderChooser(FileSystem& files, JobRunner& reader, const std::string& start, QWidget* parent)
-    : QDialog(parent), files_(files), reader_(reader) {
+FolderChooser::FolderChooser(FileSystem& files, JobRunner& reader, const std::string& start, QWidget* parent,
+                             Pick pick)
+    : QDialog(parent), files_(files), reader_(reader), pick_(pick) {
   setObjectName(QStringLiteral("FolderChooser"));
   // A box of its own window still takes the window's theme.
   setAttribute(Qt::WA_WindowPropagation);
-  setWindowTitle(QStringLiteral("Choose a folder"));
+  setWindowTitle(pick_ == Pick::File ? QStringLiteral("Choose a file") : QStringLiteral("Choose a folder"));
 
   path_ = new QLineEdit(this);
   path_->setObjectName(QStringLiteral("FolderChooserPath"));
@@ -74,16 +75,17 @@ FolderChooser::FolderChooser(FileSystem& files, JobRunner& reader, const std::st
 FolderChooser::~FolderChooser() { reader_.cancel(); }
 
 std::optional<std::string> FolderChooser::Choose(FileSystem& files, JobRunner& reader, const std::string& start,
-                                                 QWidget* parent) {
-  FolderChooser box(files, reader, start, parent);
+                                                 QWidget* parent, Pick pick) {
+  FolderChooser box(files, reader, start, parent, pick);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return box.chosen();
 }
 
 std::string FolderChooser::chosen() const {
+  if (!file_.empty()) return file_;
   // The folder's own bytes unless the line was typed over: a name that is
-  // no valid UTF-8 survives.
-  if (path_->text() == toQString(folder_)) return folder_;
+  // no valid UTF-8 survives. A folder is no file.
+  if (path_->text() == toQString(folder_)) return pick_ == Pick::File ? std::string() : folder_;
   std::string typed = toUtf8(path_->text());
   if (typed.empty()) return {};
   if (!typed.starts_with('/')) typed = WithTrailingSlash(folder_) + typed;
@@ -98,25 +100,35 @@ void FolderChooser::goTo(std::string folder, std::string select) {
   select_ = std::move(select);
   path_->setText(toQString(folder_));
   names_.clear();
+  folders_ = 0;
   list_->clear();
   list_->addItem(Row(ReadingCaption(folder_, 0)));
   list_->item(0)->setFlags(Qt::ItemIsEnabled);
-  reader_.start([files = &files_, folder = folder_, box = this](JobRunner::Control& control) -> JobRunner::Finish {
+  const bool withFiles = pick_ == Pick::File;
+  reader_.start([files = &files_, folder = folder_, withFiles, box = this](JobRunner::Control& control)
+                    -> JobRunner::Finish {
     ListingContext context;
     context.files = files;
     context.stop = control.stop();
-    auto listing = std::make_shared<SubfolderListing>(ListSubfolders(folder, context));
+    auto listing = std::make_shared<SubfolderListing>(ListSubfolders(folder, context, withFiles));
     if (listing->Cancelled) return {};
     // Shown only while this listing is the box's: the box cancels it when
     // it goes elsewhere or closes.
-    return [box, listing] { box->showListing(std::move(listing->Names), listing->Error); };
+    return [box, listing] { box->showListing(std::move(listing->Names), listing->Folders, listing->Error); };
   });
 }
 
-void FolderChooser::showListing(std::vector<std::string> names, int error) {
+bool FolderChooser::isFileRow(int row) const {
+  return row >= static_cast<int>(folders_) && row < static_cast<int>(names_.size());
+}
+
+void FolderChooser::showListing(std::vector<std::string> names, std::size_t folders, int error) {
   names_ = std::move(names);
+  folders_ = folders;
   list_->clear();
-  for (const std::string& name : names_) list_->addItem(toQString(name));
+  // Among files, a folder is told by its closing "/".
+  for (std::size_t i = 0; i < names_.size(); ++i)
+    list_->addItem(toQString(names_[i]) + (pick_ == Pick::File && i < folders_ ? QStringLiteral("/") : QString()));
   if (error != 0) {
     list_->addItem(QStringLiteral("Cannot be read: ") + QString::fromLocal8Bit(std::strerror(error)));
     list_->item(list_->count() - 1)->setFlags(Qt::ItemIsEnabled);
@@ -131,6 +143,10 @@ void FolderChooser::showListing(std::vector<std::string> names, int error) {
 void FolderChooser::enterSelected() {
   const int row = list_->currentRow();
   if (row < 0 || row >= static_cast<int>(names_.size())) return;
+  if (isFileRow(row)) {
+    choose();
+    return;
+  }
   goTo(WithTrailingSlash(folder_) + names_[static_cast<std::size_t>(row)]);
 }
 
@@ -140,6 +156,11 @@ void FolderChooser::goUp() {
 }
 
 void FolderChooser::choose() {
+  // The file selected, unless a path was typed over the folder's.
+  const int row = list_->currentRow();
+  file_.clear();
+  if (isFileRow(row) && path_->text() == toQString(folder_))
+    file_ = WithTrailingSlash(folder_) + names_[static_cast<std::size_t>(row)];
   if (chosen().empty()) return;
   reader_.cancel();
   accept();

@@ -1,5 +1,6 @@
-// The folder box of Alt+D: its listing off the window's thread, so that a
-// folder that does not answer leaves the box answering, and its keys.
+// The folder box of Alt+D and the file box of Alt+F: their listing off the
+// window's thread, so that a folder that does not answer leaves the box
+// answering, and their keys.
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,7 @@ class TestFolderChooser : public QObject {
   void goingElsewhereDropsTheReading();
   void keysGoInAndUpAndChoose();
   void chooseTakesThePathTyped();
+  void aFileIsChosenInTheFileBox();
 };
 
 // Until the folder answers, the list says it is reading it; the box takes
@@ -133,6 +135,32 @@ void TestFolderChooser::chooseTakesThePathTyped() {
   QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("FolderChooserChoose")), Qt::LeftButton);
   QCOMPARE(box.result(), int(QDialog::Accepted));
   QCOMPARE(box.chosen(), tree.path("top/sub"));
+}
+
+// Asked for a file, the box lists the files after the folders, which end in
+// "/": Enter goes into a folder and chooses a file, and the folder shown is
+// no choice.
+void TestFolderChooser::aFileIsChosenInTheFileBox() {
+  Tree tree;
+  tree.folder("top");
+  tree.folder("top/sub");
+  tree.file("top/b.txt");
+  tree.file("top/A.txt");
+  tree.file("top/sub/inner.txt");
+  FakeFileSystem files;
+  JobRunner reader;
+  FolderChooser box(files, reader, tree.path("top"), nullptr, FolderChooser::Pick::File);
+  box.show();
+  QTRY_COMPARE(Rows(box), (QStringList{QStringLiteral("sub/"), QStringLiteral("A.txt"), QStringLiteral("b.txt")}));
+  QListWidget* list = ListOf(box);
+  QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+  QVERIFY(box.isVisible());
+  QTest::keyClick(list, Qt::Key_Return);
+  QCOMPARE(box.folder(), tree.path("top/sub"));
+  QTRY_COMPARE(Rows(box), QStringList{QStringLiteral("inner.txt")});
+  QTest::keyClick(list, Qt::Key_Return);
+  QCOMPARE(box.result(), int(QDialog::Accepted));
+  QCOMPARE(box.chosen(), tree.path("top/sub/inner.txt"));
 }
 
 QTEST_MAIN(TestFolderChooser)

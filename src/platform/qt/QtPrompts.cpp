@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QColorDialog>
-#include <QFileDialog>
 #include <QFont>
 #include <QFontDialog>
 #include <QApplication>
@@ -58,25 +57,32 @@ QtPrompts::QtPrompts(QWidget* parent) : parent_(parent) {}
 
 QtPrompts::~QtPrompts() = default;
 
-std::optional<std::string> QtPrompts::chooseFolder(const std::string& startDir) {
+namespace {
+
+// Where the boxes are centred, in the window's colours and font, when no
+// parent was given: the active window, or the program's one window shown
+// (a window never becomes active where no window manager runs).
+QWidget* BoxParent(QWidget* given) {
+  if (given != nullptr) return given;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowType() == Qt::Window) return window;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> QtPrompts::choosePath(const std::string& startDir, FolderChooser::Pick pick) {
   if (!folderReader_) folderReader_ = std::make_unique<JobRunner>();
-  // Centred on the window, in its colours and font, when no parent was
-  // given: the active one, or the program's one window shown (a window
-  // never becomes active where no window manager runs).
-  QWidget* parent = parent_ != nullptr ? parent_ : QApplication::activeWindow();
-  if (parent == nullptr)
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (window->isVisible() && window->windowType() == Qt::Window) {
-        parent = window;
-        break;
-      }
   // Where a file dialog would start: the working folder.
   const std::string start = startDir.empty() ? toUtf8(QDir::currentPath()) : startDir;
-  return FolderChooser::Choose(RealFileSystem(), *folderReader_, start, parent);
+  return FolderChooser::Choose(RealFileSystem(), *folderReader_, start, BoxParent(parent_), pick);
+}
+
+std::optional<std::string> QtPrompts::chooseFolder(const std::string& startDir) {
+  return choosePath(startDir, FolderChooser::Pick::Folder);
 }
 
 std::optional<std::string> QtPrompts::chooseFile(const std::string& startDir) {
-  const QString chosen = QFileDialog::getOpenFileName(parent_, QString(), toQString(startDir));
-  if (chosen.isEmpty()) return std::nullopt;
-  return toUtf8(chosen);
+  return choosePath(startDir, FolderChooser::Pick::File);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Desktop.h"
+#include "widgets/FolderChooser.h"
 
 class JobRunner;
 class QWidget;
@@ -23,14 +24,17 @@ class QtPrompts final : public Prompts {
   std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
   // The family of the chosen font.
   std::optional<std::string> chooseFont(const std::string& initialFamily) override;
-  // Our own box (widgets/FolderChooser.h): a file dialog looks at folders
-  // on the window's thread, and one on a hung network mount froze the window.
+  // Our own box (widgets/FolderChooser.h), for a folder and for a file: a
+  // file dialog looks at folders on the window's thread, and one on a hung
+  // network mount froze the window.
   std::optional<std::string> chooseFolder(const std::string& startDir) override;
   std::optional<std::string> chooseFile(const std::string& startDir) override;
 
  private:
+  std::optional<std::string> choosePath(const std::string& startDir, FolderChooser::Pick pick);
+
   QWidget* parent_;
-  // Lists the folder box's folders; kept from box to box, for a listing
-  // stuck in the system keeps its thread until the program ends.
+  // Lists the boxes' folders; kept from box to box, for a listing stuck in
+  // the system keeps its thread until the program ends.
   std::unique_ptr<JobRunner> folderReader_;
 };
