@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QTest>
+#include <cstdlib>
 #include <cstring>
 
 #include "LinksFixtures.h"
@@ -192,6 +193,12 @@ void TestLinksFile::readSurvivesFailedAllocation() {
     ::getrlimit(RLIMIT_AS, &space);
     space.rlim_cur = rlim_t{1} << 30;
     if (::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(2);
+    // Where the limit binds nothing (a user-mode emulator, whose guest
+    // memory was reserved before it was set), there is nothing to test.
+    if (void* probe = std::malloc(std::size_t{3} << 29)) {
+      std::free(probe);
+      ::_exit(3);
+    }
     const LinksReadResult read = ReadLinksFile(path, SIZE_MAX);
     const bool reported = read.status == LinksReadResult::Status::Unreadable &&
                           read.error == "Could not read " + path + ": there is not enough memory to load it";
@@ -200,6 +207,7 @@ void TestLinksFile::readSurvivesFailedAllocation() {
   int status = 0;
   QCOMPARE(::waitpid(child, &status, 0), child);
   QVERIFY2(WIFEXITED(status), "the reading process died instead of reporting");
+  if (WEXITSTATUS(status) == 3) QSKIP("the address-space limit binds nothing here");
   QCOMPARE(WEXITSTATUS(status), 0);
 }
 
