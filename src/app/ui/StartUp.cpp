@@ -8,6 +8,7 @@
 #include "settings/ui/Theme.h"
 #include "store/ui/LinksOps.h"
 #include "view/ViewBuild.h"
+#include "view/SearchBox.h"
 #include "view/ui/ViewOps.h"
 
 LinksReadAhead ReadLinksAhead(const std::string& programDir) {
@@ -31,7 +32,7 @@ void RunStartSequence(TForm1& form) {
   // Its normal view empties the search box, where the theme wrote the word
   // that stands for it.
   ReleaseRefreshes(form);
-  form.MemoSearch->setPlainText(QStringLiteral("Search"));
+  form.MemoSearch->setPlainText(QString::fromUtf8(kSearchPlaceholder.data(), kSearchPlaceholder.size()));
   DrawList(form);
   if (form.MemoSearch->isVisible()) {
     form.MemoSearch->setFocus();

@@ -6,6 +6,7 @@
 #include "settings/Translation.h"
 #include "view/ui/ListPainter.h"
 #include "view/ui/ViewOps.h"
+#include "view/SearchBox.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void ButtonThemeClick(TForm1& form) {
   SetHeight(form.PanelSearchLT, RoundHalfEven(0.3 * uy));
   SetFontPixels(form.MemoSearch, m.FontHeight + 2);
   form.MemoSearch->setColors(ToQColor(s.ColorWhite), ToQColor(s.ColorMain));
-  form.MemoSearch->setPlainText(QStringLiteral("Search"));
+  form.MemoSearch->setPlainText(QString::fromUtf8(kSearchPlaceholder.data(), kSearchPlaceholder.size()));
   SetWidth(form.PanelSearchResults, 8 * ux);
   SetHeight(form.PanelSearchResultsLB, RoundHalfEven(0.2 * uy));
 
