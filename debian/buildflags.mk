@@ -5,3 +5,7 @@
 # objects already in the compiler cache.
 export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 export DEB_CPPFLAGS_MAINT_APPEND = -DNDEBUG
+# The debug information keeps where each variable lives, though less
+# precisely within a line (no var-tracking-assignments): that precision
+# took a third of the compile time of the window's sources.
+export DEB_CXXFLAGS_MAINT_APPEND = -fno-var-tracking-assignments
