@@ -5,10 +5,10 @@
 # the list's first row is on the screen). Each figure stands beside a
 # reference measured in the same run, and the run fails when one misses.
 #
-#   BENCH window_start_1m ms=<launch to first row, less the 600 ms start timer> ref_ms=<sort -k4,4> ratio=…
+#   BENCH window_start_1m ms=<launch to first row, less the 600 ms start timer, median of three starts> ref_ms=<sort -k4,4> ratio=…
 #   BENCH window_rss_1m mb=<VmHWM> small_mb=<VmHWM with the starter file> file_mb=<file>
 #   BENCH window_key_1m ms=<CPU per keystroke, BackSpace and a letter in turn> ref_ms=<CPU of rg -F -i -c> ratio=…
-#   BENCH window_down_1m ms=<CPU per Down key> small_ms=<the same with the starter file>
+#   BENCH window_down_1m ms=<CPU per Down key (scheduler time), median of three runs> small_ms=<the same with the starter file>
 #   BENCH window_idle_1m ms_per_s=<CPU while idle, an address on the clipboard> small_ms_per_s=<the same, small file>
 #
 # usage: window_bench.sh path/to/tagvane path/to/links-1m.txt source-dir
@@ -57,6 +57,12 @@ cpu_ms() {  # utime + stime of the process, in ms
   stat=${stat##*) }
   awk -v t="$ticks" "{ printf \"%d\n\", (\$12 + \$13) * 1000 / t }" <<<"$stat"
 }
+# The same in microseconds, from the scheduler: every thread of the process
+# now running (none starts or ends while a key is pressed). Ticks of 10 ms
+# are too coarse for a key that costs a few.
+cpu_us() {
+  cat /proc/$app/task/*/schedstat | awk "{ ns += \$1 } END { printf \"%d\n\", ns / 1000 }"
+}
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Waits until the process has used no more than one tick of CPU in 300 ms.
 quiet() {
@@ -88,6 +94,11 @@ while :; do
   sleep 0.02
 done
 echo "start_ms=$(($(now_ms) - launched))"
+if [ -n "${START_ONLY:-}" ]; then
+  kill $app
+  wait $app 2>/dev/null || true
+  exit 0
+fi
 quiet
 
 # Idle, with a bookmarked address on the clipboard.
@@ -112,15 +123,25 @@ quiet
 spent=$(( $(cpu_ms) - before ))
 echo "key_ms_x100=$(( spent * 100 / (2 * pairs) ))"
 
-# Back to the whole list, then the Down key.
+# Back to the whole list, then the Down key: a few presses first (the
+# first bold text, the first row moved), then three runs of 40 presses,
+# down, back up and down again, of which the middle one counts: one slow
+# spell of the machine moved a single run by half.
 xdotool key --delay 200 ctrl+a BackSpace
 quiet
-downs=40
-before=$(cpu_ms)
-xdotool key --delay 100 $(for _ in $(seq $downs); do printf "Down "; done)
+xdotool key --delay 100 Down Down Down Down Down
 quiet
+presses=40
+runs=""
+for key in Down Up Down; do
+  before=$(cpu_us)
+  xdotool key --delay 100 $(for _ in $(seq $presses); do printf "%s " $key; done)
+  quiet
+  runs="$runs $(( ($(cpu_us) - before) / 10 / presses ))"
+done
 [ -z "${WINDOW_BENCH_SHOTS:-}" ] || import -window root "$WINDOW_BENCH_SHOTS/down.png"
-echo "down_ms_x100=$(( ($(cpu_ms) - before) * 100 / downs ))"
+echo "down_ms_x100=$(printf "%s\n" $runs | sort -n | sed -n 2p)"
+echo "down_runs_x100=$(echo $runs | tr " " ,)"
 
 echo "hwm_kb=$(awk "/^VmHWM/ { print \$2 }" /proc/$app/status)"
 kill $app
@@ -135,9 +156,15 @@ x100() { awk -v v="$1" 'BEGIN { printf "%.2f", v / 100 }'; }
 
 small=$(run_window "$work/small")
 large_run=$(run_window "$work/large")
+# The start, a single measure of a second or so, twice more: the middle
+# of the three counts.
+start_runs="$(value "$large_run" start_ms)"
+for _ in 1 2; do
+  start_runs="$start_runs $(value "$(START_ONLY=1 run_window "$work/large")" start_ms)"
+done
 
 file_mb=$(awk -v b="$(stat -c %s "$large")" 'BEGIN { printf "%.1f", b / 1048576 }')
-start_ms=$(( $(value "$large_run" start_ms) - 600 ))
+start_ms=$(( $(printf "%s\n" $start_runs | sort -n | sed -n 2p) - 600 ))
 rss_mb=$(awk -v k="$(value "$large_run" hwm_kb)" 'BEGIN { printf "%.1f", k / 1024 }')
 small_mb=$(awk -v k="$(value "$small" hwm_kb)" 'BEGIN { printf "%.1f", k / 1024 }')
 key_ms=$(x100 "$(value "$large_run" key_ms_x100)")
@@ -145,6 +172,9 @@ down_ms=$(x100 "$(value "$large_run" down_ms_x100)")
 small_down_ms=$(x100 "$(value "$small" down_ms_x100)")
 idle=$(value "$large_run" idle_ms_per_s)
 small_idle=$(value "$small" idle_ms_per_s)
+
+echo "Start, launch to first row in each run (ms): $(echo $start_runs | tr " " ,)"
+echo "Down key, CPU per press in each run (ms x 100): large $(value "$large_run" down_runs_x100), small $(value "$small" down_runs_x100)"
 
 status=0
 # Prints a BENCH line with its verdict; a missed target fails the run.
