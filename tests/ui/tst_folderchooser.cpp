@@ -14,15 +14,15 @@
 
 namespace {
 
-QStringList Rows(const FolderChooser& box) {
-  const auto* list = box.findChild<QListWidget*>(QStringLiteral("FolderChooserList"));
+QListWidget* ListOf(FolderChooser& box) { return box.findChild<QListWidget*>(QStringLiteral("FolderChooserList")); }
+QLineEdit* PathOf(FolderChooser& box) { return box.findChild<QLineEdit*>(QStringLiteral("FolderChooserPath")); }
+
+QStringList Rows(FolderChooser& box) {
+  const QListWidget* list = ListOf(box);
   QStringList rows;
   for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
   return rows;
 }
-
-QListWidget* ListOf(FolderChooser& box) { return box.findChild<QListWidget*>(QStringLiteral("FolderChooserList")); }
-QLineEdit* PathOf(FolderChooser& box) { return box.findChild<QLineEdit*>(QStringLiteral("FolderChooserPath")); }
 
 }  // namespace
 

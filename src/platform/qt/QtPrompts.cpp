@@ -1,11 +1,11 @@
 #include "platform/qt/QtPrompts.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QColorDialog>
+#include <QDir>
 #include <QFont>
 #include <QFontDialog>
-#include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>

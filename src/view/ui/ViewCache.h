@@ -8,7 +8,6 @@
 #include <string>
 
 #include "store/LinksDocument.h"
-
 #include "view/LineSearch.h"
 #include "view/ui/ListPainter.h"
 
